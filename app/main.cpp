@@ -1,0 +1,32 @@
+#include "app/assets_folder.h"
+#include "app/main_window.h"
+#include "countdown/shutdown_command.h"
+#include "countdown/ticker.h"
+#include "settings/prefill.h"
+#include "settings/settings_store.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    const QString father_path = assets_folder();
+    const QString settings_path = settings_file_name.toString();
+
+    const main_window ui =
+        build_main_window(father_path, QGuiApplication::primaryScreen()->size(), settings_path);
+    QObject::connect(ui.window, &QObject::destroyed, &app, &QCoreApplication::quit);
+
+    prefill_entries(ui.entry_1, ui.entry_2, settings_path);
+
+    // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
+    countdown_ticker thread_1(ui.entry_3, run_in_command_processor);
+    thread_1.start();
+
+    set_window_style(ui.window);
+    ui.window->show();
+    return app.exec();
+}

@@ -1,0 +1,16 @@
+#include "window_geometry.h"
+
+#include <cmath>
+
+QPoint window_offsets(QSize screen)
+{
+    // Integer division in C++ truncates toward zero, as the offsets need.
+    return {(screen.width() - window_size.width()) / 2,
+            (screen.height() - window_size.height()) / 2};
+}
+
+QPoint picture_top_left(QPointF centre, QSize picture)
+{
+    return {int(std::floor(centre.x() - picture.width() / 2.0 + 0.5)),
+            int(std::floor(centre.y() - picture.height() / 2.0 + 0.5))};
+}

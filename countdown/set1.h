@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// The set button: turns the hours and minutes into a count in the status line, where the ticker
+// counts it down, and stores the duration for the next start. A failing save is not shown; the
+// count runs all the same.
+void set1(QLineEdit *entry_1, QLineEdit *entry_2, QLineEdit *entry_3, const QString &settings_path);
