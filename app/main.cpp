@@ -18,7 +18,6 @@ int main(int argc, char *argv[])
 
     const main_window ui =
         build_main_window(father_path, QGuiApplication::primaryScreen()->size(), settings_path);
-    QObject::connect(ui.window, &QObject::destroyed, &app, &QCoreApplication::quit);
 
     prefill_entries(ui.entry_1, ui.entry_2, settings_path);
 

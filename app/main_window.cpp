@@ -81,6 +81,7 @@ main_window build_main_window(const QString &father_path, QSize screen, const QS
     main_window ui;
     ui.window = new QWidget;
     ui.window->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(ui.window, &QObject::destroyed, qApp, &QCoreApplication::quit);
     ui.window->resize(window_size);
     ui.window->move(window_offsets(screen));
     ui.window->setWindowIcon(load_icon(relative_to_assets(father_path, QStringLiteral("guanji.ico"))));

@@ -9,7 +9,7 @@ class QPushButton;
 class QWidget;
 
 // The window and every widget on it, named in the order they are made. The window owns them all;
-// the pointers stay valid until the window is closed, which destroys it.
+// the pointers stay valid until the window is closed, which destroys it and ends the event loop.
 struct main_window {
     QWidget *window = nullptr;
     QWidget *canvas = nullptr;

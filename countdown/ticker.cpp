@@ -41,7 +41,10 @@ using shared_state = countdown_ticker::shared_state;
 void run_turn(const std::shared_ptr<shared_state> &state)
 {
     std::optional<Turn> turn;
-    if (QLineEdit *line = state->entry_3.data()) {
+    QLineEdit *line = state->entry_3.data();
+    // A closed window is deleted only once the event loop comes round to it; a turn queued in
+    // between must already count it as gone, or it could still shut the machine down.
+    if (line && !line->window()->isHidden()) {
         const QString text = line->text();
         turn = decide_turn(text);
         // Leaving an unchanged line alone keeps the user's cursor and selection in it.

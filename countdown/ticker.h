@@ -14,8 +14,8 @@ using command_runner = std::function<void(const QString &command)>;
 
 // The countdown: a thread of its own that, once a pause, has the status line read and rewritten
 // on the GUI thread, and when the count there has run out hands the shutdown command to the
-// runner and ends. It ends without the command as soon as the status line is destroyed or
-// stop() is called, even while a turn is still queued on the GUI thread.
+// runner and ends. It ends without the command once the status line's window is closed or the
+// line destroyed, or stop() is called, even while a turn is still queued on the GUI thread.
 class countdown_ticker {
 public:
     // Made on the GUI thread, which owns the status line.

@@ -1,0 +1,267 @@
+#include "app/main_window.h"
+#include "countdown/shutdown_command.h"
+#include "countdown/status_line.h"
+#include "countdown/ticker.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Stands in for the command processor: records every command the ticker hands over.
+struct recorded_commands {
+    std::mutex mutex;
+    QStringList commands;
+
+    QStringList taken()
+    {
+        const std::lock_guard lock(mutex);
+        return commands;
+    }
+};
+
+command_runner recorder(const std::shared_ptr<recorded_commands> &record)
+{
+    return [record](const QString &command) {
+        const std::lock_guard lock(record->mutex);
+        record->commands.append(command);
+    };
+}
+
+// Waits long enough for many turns at the given pause; used only to show that nothing happens.
+void let_turns_pass(std::chrono::milliseconds pause)
+{
+    QTest::qWait(int(20 * pause.count()));
+}
+
+// Destroys the ticker and tells how long joining its thread took.
+qint64 milliseconds_to_destroy(std::unique_ptr<countdown_ticker> &ticker)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ticker.reset();
+    return timer.elapsed();
+}
+
+} // namespace
+
+class test_ticker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void idle_text_at_start_then_left_alone();
+    void count_runs_down_and_shuts_down_once();
+    void cleared_line_brings_the_idle_text_back();
+    void count_goes_on_while_minimised();
+    void closing_during_a_count_issues_no_command_data();
+    void closing_during_a_count_issues_no_command();
+    void queued_turn_never_holds_up_the_end();
+    void destroyed_line_wakes_a_sleeping_ticker();
+    void click_lands_wholly_before_or_after_a_turn();
+
+private:
+    main_window build();
+
+    std::unique_ptr<QTemporaryDir> work;
+    QPointer<QWidget> window;
+    std::shared_ptr<recorded_commands> record;
+};
+
+void test_ticker::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    record = std::make_shared<recorded_commands>();
+}
+
+void test_ticker::cleanup()
+{
+    delete window;
+}
+
+main_window test_ticker::build()
+{
+    const main_window ui = build_main_window(QStringLiteral(ASSETS_DIR), QSize(800, 600),
+                                             work->filePath(QStringLiteral("settings")));
+    window = ui.window;
+    ui.window->show();
+    return ui;
+}
+
+void test_ticker::idle_text_at_start_then_left_alone()
+{
+    const main_window ui = build();
+    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    ticker.start();
+
+    QVERIFY(ui.entry_3->text().isEmpty());
+    QTRY_COMPARE(ui.entry_3->text(), idle_text.toString());
+
+    // Later turns leave the line, and the user's cursor in it, alone.
+    ui.entry_3->setCursorPosition(3);
+    QSignalSpy changes(ui.entry_3, &QLineEdit::textChanged);
+    let_turns_pass(10ms);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(ui.entry_3->cursorPosition(), 3);
+    QVERIFY(record->taken().isEmpty());
+}
+
+void test_ticker::count_runs_down_and_shuts_down_once()
+{
+    const main_window ui = build();
+    ui.entry_3->setText(QStringLiteral("3秒后关机"));
+    QSignalSpy changes(ui.entry_3, &QLineEdit::textChanged);
+    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    ticker.start();
+
+    QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
+    QCOMPARE(record->taken().constFirst(), shutdown_command());
+    QCOMPARE(changes.count(), 3);
+    QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("2秒后关机"));
+    QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("1秒后关机"));
+    QCOMPARE(changes.at(2).at(0).toString(), QStringLiteral("0秒后关机"));
+    QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
+
+    // The ticker has ended: a new count is shown and left alone.
+    ui.entry_1->setText(QStringLiteral("0"));
+    ui.entry_2->setText(QStringLiteral("1"));
+    QTest::mouseClick(ui.button_1, Qt::LeftButton);
+    let_turns_pass(10ms);
+    QCOMPARE(ui.entry_3->text(), QStringLiteral("60秒后关机"));
+    QCOMPARE(record->taken().size(), 1);
+}
+
+void test_ticker::cleared_line_brings_the_idle_text_back()
+{
+    const main_window ui = build();
+    ui.entry_3->setText(QStringLiteral("abc"));
+    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    ticker.start();
+
+    QTRY_COMPARE(ui.entry_3->text(), bad_count_text.toString());
+    ui.entry_3->clear();
+    QTRY_COMPARE(ui.entry_3->text(), idle_text.toString());
+    QVERIFY(record->taken().isEmpty());
+}
+
+void test_ticker::count_goes_on_while_minimised()
+{
+    const main_window ui = build();
+    QVERIFY(QTest::qWaitForWindowExposed(ui.window));
+    ui.window->showMinimized();
+    QTRY_VERIFY(ui.window->isMinimized());
+    ui.entry_3->setText(QStringLiteral("2秒后关机"));
+    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    ticker.start();
+
+    QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
+}
+
+void test_ticker::closing_during_a_count_issues_no_command_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("turn_queued");
+    QTest::addColumn<bool>("by_button");
+
+    QTest::newRow("count under way, close button") << QStringLiteral("2秒后关机") << false << true;
+    QTest::newRow("count under way, caption") << QStringLiteral("2秒后关机") << false << false;
+    QTest::newRow("count at zero, turn queued") << QStringLiteral("0秒后关机") << true << true;
+    QTest::newRow("count at zero, turn queued, caption")
+        << QStringLiteral("0秒后关机") << true << false;
+}
+
+void test_ticker::closing_during_a_count_issues_no_command()
+{
+    QFETCH(QString, count);
+    QFETCH(bool, turn_queued);
+    QFETCH(bool, by_button);
+
+    const main_window ui = build();
+    QVERIFY(QTest::qWaitForWindowExposed(ui.window));
+    ui.entry_3->setText(count);
+    auto ticker = std::make_unique<countdown_ticker>(ui.entry_3, recorder(record), 20ms);
+    ticker->start();
+
+    if (turn_queued) {
+        // Without the event loop the first turn stays in the queue; whether it got there yet
+        // or not, the close must win.
+        std::this_thread::sleep_for(50ms);
+    } else {
+        // The wait ends on the first rewrite, before the event loop can run another turn.
+        QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
+        QVERIFY(turn.wait(5000));
+        QCOMPARE(ui.entry_3->text(), QStringLiteral("1秒后关机"));
+    }
+    if (by_button)
+        QTest::mouseClick(ui.button_4, Qt::LeftButton);
+    else
+        ui.window->close();
+
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(milliseconds_to_destroy(ticker) < 2000);
+    QVERIFY(record->taken().isEmpty());
+}
+
+void test_ticker::queued_turn_never_holds_up_the_end()
+{
+    const main_window ui = build();
+    auto ticker = std::make_unique<countdown_ticker>(ui.entry_3, recorder(record), 10ms);
+    ticker->start();
+    // The GUI thread never comes round to the turn the ticker is waiting for.
+    std::this_thread::sleep_for(50ms);
+    QVERIFY(milliseconds_to_destroy(ticker) < 2000);
+    QVERIFY(record->taken().isEmpty());
+}
+
+void test_ticker::destroyed_line_wakes_a_sleeping_ticker()
+{
+    auto *line = new QLineEdit;
+    line->show();
+    line->setText(QStringLiteral("100秒后关机"));
+    auto ticker = std::make_unique<countdown_ticker>(line, recorder(record), std::chrono::hours(1));
+    ticker->start();
+    QTRY_COMPARE(line->text(), QStringLiteral("99秒后关机"));
+
+    delete line;
+    QVERIFY(milliseconds_to_destroy(ticker) < 2000);
+    QVERIFY(record->taken().isEmpty());
+}
+
+// A turn reads and rewrites the line in one go on the GUI thread, so it always counts on from
+// what the last click wrote, never from what the line held before it.
+void test_ticker::click_lands_wholly_before_or_after_a_turn()
+{
+    const main_window ui = build();
+    ui.entry_1->setText(QStringLiteral("0"));
+    countdown_ticker ticker(ui.entry_3, recorder(record), 0ms);
+    ticker.start();
+
+    for (int minutes = 1; minutes <= 200; ++minutes) {
+        ui.entry_2->setText(QString::number(minutes));
+        QTest::mouseClick(ui.button_1, Qt::LeftButton);
+        const QString set_text = countdown_text(minutes * 60);
+        QCOMPARE(ui.entry_3->text(), set_text);
+        QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
+        QVERIFY(turn.wait(5000));
+        QCOMPARE(turn.constFirst().constFirst().toString(), countdown_text(minutes * 60 - 1));
+    }
+    QVERIFY(record->taken().isEmpty());
+}
+
+QTEST_MAIN(test_ticker)
+#include "test_ticker.moc"
