@@ -1,0 +1,211 @@
+#include "countdown/set1.h"
+#include "settings/prefill.h"
+#include "settings/settings_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void write_file(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(text), text.size());
+}
+
+} // namespace
+
+class test_settings_store : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void first_start_creates_the_file();
+    void stored_duration_prefills_the_entries_data();
+    void stored_duration_prefills_the_entries();
+    void unusable_file_gives_one_hour_and_stays_data();
+    void unusable_file_gives_one_hour_and_stays();
+    void settings_name_taken_by_a_folder();
+    void settings_folder_missing();
+    void set_writes_the_count_and_the_file_data();
+    void set_writes_the_count_and_the_file();
+    void save_replaces_the_whole_file();
+    void failing_save_keeps_the_count_and_the_old_file();
+
+private:
+    QString settings_path() const { return work->filePath(QStringLiteral("关机.txt")); }
+
+    std::unique_ptr<QTemporaryDir> work;
+    QLineEdit entry_1;
+    QLineEdit entry_2;
+    QLineEdit entry_3;
+};
+
+void test_settings_store::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    for (QLineEdit *entry : {&entry_1, &entry_2, &entry_3})
+        entry->setText(QStringLiteral("untouched"));
+}
+
+void test_settings_store::first_start_creates_the_file()
+{
+    prefill_entries(&entry_1, &entry_2, settings_path());
+    QCOMPARE(contents(settings_path()), QByteArray("time=3600"));
+    QCOMPARE(entry_1.text(), QStringLiteral("1"));
+    QCOMPARE(entry_2.text(), QStringLiteral("0"));
+}
+
+void test_settings_store::stored_duration_prefills_the_entries_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+
+    QTest::newRow("one minute") << QByteArray("time=60") << "0" << "1";
+    QTest::newRow("seconds dropped") << QByteArray("time=119") << "0" << "1";
+    QTest::newRow("minus one minute") << QByteArray("time=-60") << "-1" << "59";
+    QTest::newRow("minus one hour") << QByteArray("time=-3600") << "-1" << "0";
+    QTest::newRow("no key") << QByteArray("120") << "0" << "2";
+    QTest::newRow("line end") << QByteArray("time=120\n") << "0" << "2";
+    QTest::newRow("spaces around") << QByteArray("  time=120  ") << "0" << "2";
+    QTest::newRow("two keys") << QByteArray("time=1 time=600") << "0" << "10";
+    QTest::newRow("a day and a half") << QByteArray("time=131400") << "36" << "30";
+}
+
+void test_settings_store::stored_duration_prefills_the_entries()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+
+    write_file(settings_path(), text);
+    prefill_entries(&entry_1, &entry_2, settings_path());
+    QCOMPARE(entry_1.text(), hours);
+    QCOMPARE(entry_2.text(), minutes);
+    QCOMPARE(contents(settings_path()), text);
+}
+
+void test_settings_store::unusable_file_gives_one_hour_and_stays_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("key alone") << QByteArray("time=");
+    QTest::newRow("unit") << QByteArray("time=1h");
+    QTest::newRow("binary") << QByteArray("\xff\xfe\x00\x01", 4);
+}
+
+void test_settings_store::unusable_file_gives_one_hour_and_stays()
+{
+    QFETCH(QByteArray, text);
+
+    write_file(settings_path(), text);
+    prefill_entries(&entry_1, &entry_2, settings_path());
+    QCOMPARE(entry_1.text(), QStringLiteral("1"));
+    QCOMPARE(entry_2.text(), QStringLiteral("0"));
+    QCOMPARE(contents(settings_path()), text);
+}
+
+void test_settings_store::settings_name_taken_by_a_folder()
+{
+    QVERIFY(QDir().mkpath(settings_path()));
+    prefill_entries(&entry_1, &entry_2, settings_path());
+    QCOMPARE(entry_1.text(), QStringLiteral("1"));
+    QCOMPARE(entry_2.text(), QStringLiteral("0"));
+    QVERIFY(QFileInfo(settings_path()).isDir());
+}
+
+void test_settings_store::settings_folder_missing()
+{
+    const QString path = work->filePath(QStringLiteral("gone/关机.txt"));
+    prefill_entries(&entry_1, &entry_2, path);
+    QCOMPARE(entry_1.text(), QStringLiteral("1"));
+    QCOMPARE(entry_2.text(), QStringLiteral("0"));
+    QVERIFY(!QFileInfo::exists(work->filePath(QStringLiteral("gone"))));
+}
+
+void test_settings_store::set_writes_the_count_and_the_file_data()
+{
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("prefilled_hours");
+    QTest::addColumn<QString>("prefilled_minutes");
+
+    QTest::newRow("one hour") << "1" << "0" << "3600秒后关机" << QByteArray("time=3600") << "1" << "0";
+    QTest::newRow("hours empty") << "" << "10" << "600秒后关机" << QByteArray("time=600") << "0" << "10";
+    QTest::newRow("sixty minutes") << "0" << "60" << "3600秒后关机" << QByteArray("time=3600") << "1" << "0";
+    QTest::newRow("both empty") << "" << "" << "0秒后关机" << QByteArray("time=0") << "0" << "0";
+    QTest::newRow("negative hours") << "-1" << "0" << "-3600秒后关机" << QByteArray("time=-3600") << "-1" << "0";
+    QTest::newRow("letters") << "abc" << "5" << "300秒后关机" << QByteArray("time=300") << "0" << "5";
+    QTest::newRow("full-width hours") << "\uff12" << "" << "7200秒后关机" << QByteArray("time=7200") << "2" << "0";
+}
+
+// The set button writes the count and the file, and the next start pre-fills the same duration.
+void test_settings_store::set_writes_the_count_and_the_file()
+{
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(QString, count);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, prefilled_hours);
+    QFETCH(QString, prefilled_minutes);
+
+    entry_1.setText(hours);
+    entry_2.setText(minutes);
+    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    QCOMPARE(entry_3.text(), count);
+    QCOMPARE(contents(settings_path()), saved);
+    QCOMPARE(entry_1.text(), hours);
+    QCOMPARE(entry_2.text(), minutes);
+
+    QLineEdit next_hours;
+    QLineEdit next_minutes;
+    prefill_entries(&next_hours, &next_minutes, settings_path());
+    QCOMPARE(next_hours.text(), prefilled_hours);
+    QCOMPARE(next_minutes.text(), prefilled_minutes);
+}
+
+void test_settings_store::save_replaces_the_whole_file()
+{
+    write_file(settings_path(), "time=123456789\nsomething else\n");
+    QVERIFY(save_settings(settings_path(), 5));
+    QCOMPARE(contents(settings_path()), QByteArray("time=5"));
+    QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"关机.txt"});
+}
+
+void test_settings_store::failing_save_keeps_the_count_and_the_old_file()
+{
+    // A folder where the file should be cannot be replaced, whoever runs the test.
+    QVERIFY(QDir().mkpath(settings_path()));
+    write_file(QDir(settings_path()).filePath(QStringLiteral("inside")), "kept");
+    QVERIFY(!save_settings(settings_path(), 60));
+
+    entry_1.setText(QStringLiteral("0"));
+    entry_2.setText(QStringLiteral("2"));
+    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    QCOMPARE(entry_3.text(), QStringLiteral("120秒后关机"));
+    QVERIFY(QFileInfo(settings_path()).isDir());
+    QCOMPARE(contents(QDir(settings_path()).filePath(QStringLiteral("inside"))), QByteArray("kept"));
+    QCOMPARE(QDir(work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"关机.txt"});
+}
+
+QTEST_MAIN(test_settings_store)
+#include "test_settings_store.moc"
