@@ -36,7 +36,8 @@ QPixmap load_picture(const QString &path, qreal device_pixel_ratio)
 
 QIcon load_icon(const QString &path)
 {
-    if (!QImageReader(path).canRead()) {
+    // Reading the picture itself, not just its header, finds an icon file that is cut short too.
+    if (QImageReader(path).read().isNull()) {
         report_unreadable(path);
         return {};
     }

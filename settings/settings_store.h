@@ -11,8 +11,8 @@ inline constexpr QStringView settings_file_name = u"关机.txt";
 inline constexpr qint64 default_seconds = 3600;
 
 // Makes sure the settings file exists, creating it with the default when it is absent, and reads
-// the stored duration. A file that cannot be created or read, or holds no whole number, gives
-// the default and is left as it is.
+// the stored duration. A file that cannot be created or read (only a plain file of at most 64 KiB
+// is read), or holds no whole number, gives the default and is left as it is.
 qint64 load_stored_seconds(const QString &path);
 
 // Replaces the whole file with the duration. The new text replaces the old in one step, so a

@@ -86,4 +86,36 @@ wait "$pid" || fail "program exited with status $?"
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"
 [[ "$(cat 关机.txt)" == "time=3600" ]] || fail "settings file changed: $(cat 关机.txt)"
 
+echo "Unreadable pictures and a working directory that is gone: it starts and works all the same"
+: > "$work/calls.log"
+mkdir -p "$work/broken/assets" "$work/gone"
+cp "$program" "$work/broken/shutdown-timer"
+pictures=(guanji.ico image_1.png image_2.png image_3.png button_1.png button_2.png button_3.png
+    button_4.png entry_1.png entry_2.png entry_3.png)
+for picture in "${pictures[@]}"; do
+    echo "no picture" > "$work/broken/assets/$picture"
+done
+cd "$work/gone"
+rmdir "$work/gone"
+"$work/broken/shutdown-timer" 2> "$work/stderr.log" &
+pid=$!
+cd "$work/run"
+wait_for 30 has_window || fail "no window appeared"
+[[ "$(xdotool getwindowgeometry "$window")" == *"Geometry: 400x225"* ]] || fail "window not 400 x 225"
+for picture in "${pictures[@]}"; do
+    grep -qxF "Cannot load picture $work/broken/assets/$picture" "$work/stderr.log" ||
+        fail "$picture not named: $(cat "$work/stderr.log")"
+done
+# Set to 0 hours and 0 minutes, the button without its picture starts a count that runs out at once.
+for entry_x in 97 247; do
+    xdotool mousemove --window "$window" "$entry_x" 84 click 1
+    xdotool key --window "$window" ctrl+a
+    xdotool type --window "$window" 0
+done
+xdotool mousemove --window "$window" 200 141 click 1
+wait_for 60 has_calls 1 || fail "no shutdown call"
+[[ -z "$(find "$work" -name '关机.txt*' -not -path "$work/run/*")" ]] || fail "a settings file appeared"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
 echo "PASS"

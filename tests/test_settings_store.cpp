@@ -10,6 +10,10 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -25,6 +29,18 @@ void write_file(const QString &path, const QByteArray &text)
     QCOMPARE(file.write(text), text.size());
 }
 
+// What lies at a path, link target included, so a test can tell that it is left as it was.
+QString what_lies_at(const QString &path)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("exists %1, link %2 to '%3', file %4, folder %5")
+        .arg(info.exists())
+        .arg(info.isSymLink())
+        .arg(info.symLinkTarget())
+        .arg(info.isFile())
+        .arg(info.isDir());
+}
+
 } // namespace
 
 class test_settings_store : public QObject {
@@ -38,6 +54,8 @@ private slots:
     void stored_duration_prefills_the_entries();
     void unusable_file_gives_one_hour_and_stays_data();
     void unusable_file_gives_one_hour_and_stays();
+    void no_plain_file_gives_one_hour_and_stays_data();
+    void no_plain_file_gives_one_hour_and_stays();
     void settings_name_taken_by_a_folder();
     void settings_folder_missing();
     void set_writes_the_count_and_the_file_data();
@@ -108,6 +126,8 @@ void test_settings_store::unusable_file_gives_one_hour_and_stays_data()
     QTest::newRow("key alone") << QByteArray("time=");
     QTest::newRow("unit") << QByteArray("time=1h");
     QTest::newRow("binary") << QByteArray("\xff\xfe\x00\x01", 4);
+    // Read whole, a file of 1 GiB took 24 s and 6 GB of memory before the window appeared.
+    QTest::newRow("far larger than a settings file") << QByteArray(1 << 20, ' ') + "time=60";
 }
 
 void test_settings_store::unusable_file_gives_one_hour_and_stays()
@@ -119,6 +139,36 @@ void test_settings_store::unusable_file_gives_one_hour_and_stays()
     QCOMPARE(entry_1.text(), QStringLiteral("1"));
     QCOMPARE(entry_2.text(), QStringLiteral("0"));
     QCOMPARE(contents(settings_path()), text);
+}
+
+void test_settings_store::no_plain_file_gives_one_hour_and_stays_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    // Opening a named pipe waited for a writer that never came, so the window never appeared.
+    QTest::newRow("named pipe") << "pipe";
+    // Reading a link to a device that never ends used up the memory.
+    QTest::newRow("link to an endless device") << "/dev/zero";
+    QTest::newRow("link to nowhere") << "gone/关机.txt";
+}
+
+void test_settings_store::no_plain_file_gives_one_hour_and_stays()
+{
+    QFETCH(QString, kind);
+#ifdef Q_OS_UNIX
+    if (kind == QStringLiteral("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(settings_path()).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(kind.startsWith(u'/') ? kind : work->filePath(kind), settings_path()));
+#else
+    QSKIP("named pipes and links to devices are Unix ones");
+#endif
+    const QString before = what_lies_at(settings_path());
+
+    prefill_entries(&entry_1, &entry_2, settings_path());
+    QCOMPARE(entry_1.text(), QStringLiteral("1"));
+    QCOMPARE(entry_2.text(), QStringLiteral("0"));
+    QCOMPARE(what_lies_at(settings_path()), before);
 }
 
 void test_settings_store::settings_name_taken_by_a_folder()

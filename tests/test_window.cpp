@@ -37,7 +37,8 @@ private slots:
     void minimise_button_minimises();
     void closing_destroys_the_window_and_ends_the_event_loop_data();
     void closing_destroys_the_window_and_ends_the_event_loop();
-    void missing_pictures_leave_a_working_window();
+    void unreadable_pictures_leave_a_working_window_data();
+    void unreadable_pictures_leave_a_working_window();
 
 private:
     main_window build(const QString &father_path = QStringLiteral(ASSETS_DIR));
@@ -276,18 +277,39 @@ void test_window::closing_destroys_the_window_and_ends_the_event_loop()
     QVERIFY(window.isNull());
 }
 
-void test_window::missing_pictures_leave_a_working_window()
+void test_window::unreadable_pictures_leave_a_working_window_data()
 {
-    const QString empty = work->filePath(QStringLiteral("no-assets"));
-    QVERIFY(QDir().mkpath(empty));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("not a picture") << "garbage";
+    QTest::newRow("cut short") << "cut short";
+}
+
+// A folder of pictures that are all missing, hold garbage under the picture's name, or are cut
+// off after their first bytes.
+void test_window::unreadable_pictures_leave_a_working_window()
+{
+    QFETCH(QString, kind);
+    const QString broken = work->filePath(QStringLiteral("broken-assets"));
+    QVERIFY(QDir().mkpath(broken));
     for (const char *file : {"guanji.ico", "image_1.png", "button_1.png", "entry_1.png",
                              "entry_2.png", "image_2.png", "image_3.png", "button_2.png",
                              "button_3.png", "button_4.png", "entry_3.png"}) {
-        const QString path = QDir::toNativeSeparators(QDir(empty).filePath(QString::fromLatin1(file)));
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Cannot load picture ") + path));
+        const QString name = QString::fromLatin1(file);
+        const QString path = QDir(broken).filePath(name);
+        if (kind != QStringLiteral("missing")) {
+            QFile whole(relative_to_assets(QStringLiteral(ASSETS_DIR), name));
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            QFile picture(path);
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write(kind == QStringLiteral("cut short") ? whole.read(64)
+                                                               : QByteArray("no picture\n"));
+        }
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Cannot load picture ") +
+                                                      QDir::toNativeSeparators(path)));
     }
 
-    const main_window ui = build(empty);
+    const main_window ui = build(broken);
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
 

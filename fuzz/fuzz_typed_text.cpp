@@ -1,0 +1,248 @@
+// libFuzzer target over whatever a user can type into the three entries and whatever a settings
+// file can hold. Each input is taken as UTF-8 text, and once more as raw UTF-16 so that lone
+// surrogates, which UTF-8 cannot carry but a text field can, are covered too. The text goes
+// through the number reading, one turn of the status line, the set arithmetic and the settings
+// text, and every property that must always hold is checked; a broken one aborts with its name.
+
+#include "countdown/set_action.h"
+#include "countdown/status_line.h"
+#include "countdown/whole_number.h"
+#include "settings/settings_file.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Wide enough for 3600 times any 64-bit number, so the arithmetic checks cannot overflow.
+using wide = __int128;
+
+constexpr qint64 largest = std::numeric_limits<qint64>::max();
+constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+
+void require(bool holds, const char *property)
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "Broken property: %s\n", property);
+    std::abort();
+}
+
+qint64 clamped(wide value)
+{
+    return value > largest ? largest : value < smallest ? smallest : qint64(value);
+}
+
+bool is_ascii_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_ascii_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The whole-number rules, written afresh for ASCII text as the README gives them: white space
+// around, an optional sign, digits with single underscores between them. The value comes from
+// strtoll, which clamps to the 64-bit range the same way.
+std::optional<qint64> ascii_whole_number(const std::string &text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && is_ascii_space(text[begin]))
+        ++begin;
+    while (end > begin && is_ascii_space(text[end - 1]))
+        --end;
+
+    std::string plain;
+    if (begin < end && (text[begin] == '+' || text[begin] == '-'))
+        plain += text[begin++];
+    if (begin == end)
+        return std::nullopt;
+    for (std::size_t i = begin; i < end; ++i) {
+        const bool joins_digits = text[i] == '_' && i > begin && is_ascii_digit(text[i - 1]) &&
+                                  i + 1 < end && is_ascii_digit(text[i + 1]);
+        if (joins_digits)
+            continue;
+        if (!is_ascii_digit(text[i]))
+            return std::nullopt;
+        plain += text[i];
+    }
+    return std::strtoll(plain.c_str(), nullptr, 10);
+}
+
+// Zeros of decimal scripts; the digits of each follow their zero. The last two lie outside the
+// Basic Multilingual Plane.
+constexpr char32_t script_zeros[] = {0x0660, 0x06F0, 0x0966, 0x09E6, 0x0E50, 0x1040,
+                                     0xFF10, 0x1D7CE, 0x104A0};
+
+// The text with every ASCII digit written in the script whose zero is given.
+QString in_script(const QString &text, char32_t zero)
+{
+    QString written;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            const char32_t digit = zero + char32_t(c.unicode() - u'0');
+            written += QString::fromUcs4(&digit, 1);
+        } else {
+            written += c;
+        }
+    }
+    return written;
+}
+
+// The number a status line shows: its text without the count suffix, read as a whole number.
+std::optional<qint64> shown_number(const QString &line)
+{
+    QString count = line;
+    count.remove(countdown_suffix.toString());
+    return read_whole_number(count);
+}
+
+void check_reading(const QString &text, char32_t zero)
+{
+    const std::optional<qint64> value = read_whole_number(text);
+    require(read_whole_number(in_script(text, zero)) == value,
+            "a number reads the same in every script's digits");
+    require(read_whole_number(u"\u3000"_s + text + u"\u00a0\t"_s) == value,
+            "white space around a number is ignored");
+    if (value)
+        require(read_whole_number(QString::number(*value)) == value,
+                "a number read back from its plain form is the same");
+}
+
+// Plain ASCII text reads as the rules above say.
+void check_ascii_reading(const std::string &bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        require(read_whole_number(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))) ==
+                    ascii_whole_number(bytes),
+                "ASCII text reads as the whole-number rules say");
+}
+
+// One turn of the countdown over any text in the status line.
+void check_turn(const QString &line)
+{
+    const Turn turn = decide_turn(line);
+    const std::optional<qint64> shown = shown_number(line);
+    if (turn.shut_down) {
+        require(!turn.new_text, "a shutdown leaves the line as it is");
+        require(shown && *shown <= 0, "a shutdown only for a number of zero or less");
+        return;
+    }
+    require(!(shown && *shown <= 0), "a number of zero or less shuts down");
+    if (!turn.new_text) {
+        require(line == idle_text, "only the idle text is left alone");
+        return;
+    }
+    if (line.isEmpty()) {
+        require(*turn.new_text == idle_text, "an empty line gets the idle text");
+        return;
+    }
+    if (!shown) {
+        require(*turn.new_text == bad_count_text, "a line without a number gets the bad count");
+        return;
+    }
+    require(*turn.new_text == countdown_text(*shown - 1),
+            "a count above zero always goes down by exactly one");
+}
+
+// A count shown, counted down and stored, and a whole number of minutes through the entries.
+void check_count(qint64 seconds)
+{
+    const QString text = countdown_text(seconds);
+    require(text.endsWith(countdown_suffix) &&
+                read_whole_number(text.chopped(countdown_suffix.size())) == seconds,
+            "countdown_text(n) reads back as n");
+    const Turn turn = decide_turn(text);
+    if (seconds > 0)
+        require(!turn.shut_down && turn.new_text == countdown_text(seconds - 1),
+                "a count above zero always goes down by exactly one");
+    else
+        require(turn.shut_down && !turn.new_text, "a count of zero or less shuts down");
+
+    require(parse_settings(settings_text(seconds)) == seconds, "a saved duration reads back");
+
+    const auto [hours, minutes] = hours_minutes(seconds);
+    const wide whole = wide(hours) * 3600 + wide(minutes) * 60;
+    require(minutes >= 0 && minutes < 60 && whole <= seconds && seconds < whole + 60,
+            "hours and minutes are the duration rounded down to a whole minute");
+
+    const qint64 whole_minutes = seconds / 60 * 60;
+    const auto [shown_hours, shown_minutes] =
+        hours_minutes(parse_settings(settings_text(whole_minutes)).value_or(0));
+    require(seconds_from_entries(QString::number(shown_hours), QString::number(shown_minutes)) ==
+                whole_minutes,
+            "every whole number of minutes comes back through the settings text and the entries");
+}
+
+// The hours before the first line end, the minutes after it.
+void check_entries(const QString &text)
+{
+    const qsizetype line_end = text.indexOf(u'\n');
+    const QString hours = line_end < 0 ? text : text.left(line_end);
+    const QString minutes = line_end < 0 ? QString() : text.mid(line_end + 1);
+    const wide h = read_whole_number(hours).value_or(0);
+    const wide m = read_whole_number(minutes).value_or(0);
+    require(seconds_from_entries(hours, minutes) == clamped(3600 * h + 60 * m),
+            "the set button gives 3600 h + 60 m seconds, clamped to 64 bits");
+}
+
+void check_settings(const QString &file_text, qint64 seconds)
+{
+    const std::optional<qint64> stored = parse_settings(file_text);
+    if (stored)
+        check_count(*stored);
+    require(parse_settings(file_text + u'\n' + settings_text(seconds)) == seconds,
+            "the last time= piece of a file is the one that counts");
+}
+
+void check_text(const QString &text, qint64 seconds)
+{
+    const char32_t zero = script_zeros[std::size_t(seconds) % std::size(script_zeros)];
+    check_reading(text, zero);
+    check_turn(text);
+    check_entries(text);
+    check_settings(text, seconds);
+    if (const std::optional<qint64> typed = read_whole_number(text))
+        check_count(*typed);
+}
+
+// The first eight bytes as a number, so that the fuzzer reaches every 64-bit value directly.
+qint64 number_from(const std::uint8_t *data, std::size_t size)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, data, std::min(size, sizeof bits));
+    return qint64(bits);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char *>(data), size);
+    const qint64 seconds = number_from(data, size);
+    check_count(seconds);
+    check_ascii_reading(bytes);
+    check_text(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())), seconds);
+
+    QString utf16(qsizetype(size / 2), Qt::Uninitialized);
+    std::memcpy(utf16.data(), data, std::size_t(utf16.size()) * sizeof(QChar));
+    check_text(utf16, seconds);
+    return 0;
+}
