@@ -71,6 +71,9 @@ QLineEdit *text_entry(QWidget *window, const char *name, QRect place)
     entry->setFrame(false);
     entry->setStyleSheet(
         QStringLiteral("QLineEdit { border: 0; background: #FFFFFF; color: #000716; }"));
+    // That background covers the whole entry, so the pictures beneath it need no repainting each
+    // time its text or its cursor changes.
+    entry->setAttribute(Qt::WA_OpaquePaintEvent);
     return entry;
 }
 

@@ -80,6 +80,9 @@ std::optional<Turn> turn_on_gui_thread(const std::shared_ptr<shared_state> &stat
 bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
 {
     std::unique_lock lock(state.mutex);
+    // Even a wait of no time would sleep through the system's timer slack.
+    if (pause <= std::chrono::milliseconds::zero())
+        return state.stopping;
     return state.changed.wait_for(lock, pause, [&] { return state.stopping; });
 }
 
@@ -128,6 +131,8 @@ void countdown_ticker::check()
                 run_command(shutdown_command());
             return;
         }
+        // The pause runs from the end of this turn: a turn's own time adds to the count, and
+        // time lost is never made up by hurrying the next turn.
         if (stopped_during(*state, pause))
             return;
     }

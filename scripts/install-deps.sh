@@ -10,6 +10,8 @@ packages=(
 )
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(xvfb xauth xdotool)
+elif [[ "${1:-}" == "--bench" ]]; then
+    packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev)
 fi
 
 missing=()

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The benchmarks: installs what is missing, builds the program, a bare Qt window and the
+# measuring tools in release mode, measures them all in one run on an X display of its own, and
+# prints one table. Takes about four minutes; nothing here runs under CTest.
+#   bench/run.sh
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="${BUILD_DIR:-$root/build-bench}"
+start_up_runs=31
+idle_count=30
+
+"$root/scripts/install-deps.sh" --bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
+cmake --build "$build"
+tools="$build/bench"
+
+work=$(mktemp -d)
+trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# An X server of its own, on the first free display; a desktop session has a runtime folder.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+for ((wait = 0; wait < 100; wait++)); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+done
+[[ -s "$work/display" ]] || { echo "bench: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+results="$work/results"
+# Runs a measurement and files its figures under the given names.
+measure() {
+    local names=$1 figures
+    shift
+    figures=$("$@")
+    paste -d ' ' <(tr ' ' '\n' <<< "$names") <(tr ' ' '\n' <<< "$figures") >> "$results"
+}
+
+echo "Measuring start-up and memory, $start_up_runs runs each..." >&2
+measure "start_us start_kib base_us base_kib" bash "$root/bench/start_up.sh" \
+    "$tools/first_frame" "$build/shutdown-timer" "$tools/bare_window" "$start_up_runs"
+echo "Measuring one turn..." >&2
+measure "turn_median turn_p99 repaint_median repaint_p99 turns" "$tools/turn_bench"
+echo "Measuring the lateness of a count, about 21 s..." >&2
+measure "late_per_turn late_total late_turns" "$tools/lateness_bench"
+echo "Measuring idle load, in front and behind, about $((4 * idle_count + 20)) s..." >&2
+for place in front behind; do
+    measure "${place}_ms ${place}_seconds ${place}_kib" bash "$root/bench/idle_load.sh" \
+        "$tools/process_cpu_time" "$idle_count" "$place" counts "$build/shutdown-timer"
+    measure "base_${place}_ms base_${place}_seconds base_${place}_kib" \
+        bash "$root/bench/idle_load.sh" \
+        "$tools/process_cpu_time" "$idle_count" "$place" ticks "$tools/bare_window" tick
+done
+echo "start_up_runs $start_up_runs" >> "$results"
+
+bash "$root/bench/table.sh" "$results"

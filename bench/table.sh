@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Prints the benchmarks' table, in Markdown, from a file of "name figure" lines that run.sh made.
+#   table.sh RESULTS
+set -euo pipefail
+
+declare -A figure
+while read -r name value; do
+    figure[$name]=$value
+done < "$1"
+
+# Formats an awk expression over the figures, e.g. scaled "start_us / 1000" "%.1f".
+scaled() {
+    local expression=$1 format=$2 assignments=() name
+    for name in "${!figure[@]}"; do
+        assignments+=(-v "$name=${figure[$name]}")
+    done
+    awk "${assignments[@]}" "BEGIN { printf \"$format\", $expression }"
+}
+
+# "yes" when the expression holds, else "**no**".
+met() {
+    [[ $(scaled "($1) ? 1 : 0" "%d") == 1 ]] && echo "yes" || echo "**no**"
+}
+
+row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@"; }
+
+cpu=$(awk -F ': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+echo "Machine: $cpu, $(nproc) logical CPUs (nproc), load average $(cut -d ' ' -f 1-3 /proc/loadavg) at the end."
+echo
+row "What" "Program" "Bare Qt window" "Ratio" "Goal" "Met"
+row "---" "---:" "---:" "---:" "---" "---"
+row "Start-up to the first painted frame, median of ${figure[start_up_runs]} (ms)" \
+    "$(scaled "start_us / 1000" "%.1f")" "$(scaled "base_us / 1000" "%.1f")" \
+    "$(scaled "start_us / base_us" "%.2f")" "≤ 1.15 ×" "$(met "start_us <= 1.15 * base_us")"
+row "Peak resident memory up to the first frame, median (MiB)" \
+    "$(scaled "start_kib / 1024" "%.1f")" "$(scaled "base_kib / 1024" "%.1f")" \
+    "$(scaled "start_kib / base_kib" "%.2f")" "≤ 1.10 ×" "$(met "start_kib <= 1.10 * base_kib")"
+row "Peak resident memory over a ${figure[front_seconds]%.*} s count (MiB)" \
+    "$(scaled "front_kib / 1024" "%.1f")" "$(scaled "base_kib / 1024" "%.1f")" \
+    "$(scaled "front_kib / base_kib" "%.2f")" "≤ 1.10 ×" "$(met "front_kib <= 1.10 * base_kib")"
+row "One turn, round trip to the GUI thread and back, median of ${figure[turns]} (µs)" \
+    "$(scaled "turn_median" "%.1f")" "" "" "< 100 µs" "$(met "turn_median < 100")"
+row "One turn, round trip, 99th percentile (µs)" \
+    "$(scaled "turn_p99" "%.1f")" "" "" "< 1000 µs" "$(met "turn_p99 < 1000")"
+row "One turn with the repaint it causes, median / 99th percentile (µs)" \
+    "$(scaled "repaint_median" "%.1f") / $(scaled "repaint_p99" "%.1f")" "" "" "" ""
+row "Lateness of a ${figure[late_turns]}-turn count, per turn (µs; in all)" \
+    "$(scaled "late_per_turn" "%.1f") ($(scaled "late_total / 1000" "%.2f") ms)" "" "" \
+    "< 200 µs" "$(met "late_per_turn < 200 && late_per_turn > -200")"
+row "Idle load, window in front, cursor blinking in the status line (ms CPU per minute)" \
+    "$(scaled "front_ms" "%.1f")" "$(scaled "base_front_ms" "%.1f")" \
+    "$(scaled "front_ms / base_front_ms" "%.2f")" "< 50 ms" "$(met "front_ms < 50")"
+row "Idle load, window behind another (ms CPU per minute)" \
+    "$(scaled "behind_ms" "%.1f")" "$(scaled "base_behind_ms" "%.1f")" \
+    "$(scaled "behind_ms / base_behind_ms" "%.2f")" "< 50 ms" "$(met "behind_ms < 50")"
