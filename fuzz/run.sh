@@ -11,8 +11,7 @@ build="${BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 [[ $# -gt 0 ]] && shift
 
-"$root/scripts/install-deps.sh"
-"$root/scripts/install-clang.sh"
+"$root/scripts/install-deps.sh" --clang
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja
 cmake --build "$build"
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian/Ubuntu packages that building, running and testing the program need,
-# and nothing when they are all there already.
+# Installs the Debian/Ubuntu packages that building and running the program need, and with
+# --test, --bench or --clang what the tests, the benchmarks or the sanitizer and fuzz builds need;
+# nothing when they are all there already.
 set -euo pipefail
 
 packages=(
@@ -8,11 +9,19 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-noto-cjk
 )
-if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xauth xdotool)
-elif [[ "${1:-}" == "--bench" ]]; then
-    packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev)
-fi
+# Each option adds what one more kind of run needs.
+for option in "$@"; do
+    case "$option" in
+    --test) packages+=(xvfb xauth xdotool) ;;
+    --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
+    # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
+    --clang) packages+=(clang libclang-rt-dev llvm) ;;
+    *)
+        echo "Unknown option '$option': use --test, --bench or --clang." >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -10,8 +10,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 configurations=("$@")
 [[ ${#configurations[@]} -gt 0 ]] || configurations=(address thread)
 
-"$root/scripts/install-deps.sh" --test
-"$root/scripts/install-clang.sh"
+"$root/scripts/install-deps.sh" --test --clang
 
 # Each report stops its test; leaks and races in Qt's own libraries are told apart in the
 # suppression files, which say why.

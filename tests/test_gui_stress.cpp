@@ -1,4 +1,5 @@
 #include "test_seed.h"
+#include "test_window_fixture.h"
 
 #include "app/main_window.h"
 #include "countdown/set_action.h"
@@ -156,8 +157,7 @@ void test_gui_stress::cleanup()
 
 main_window test_gui_stress::build()
 {
-    const main_window ui = build_main_window(QStringLiteral(ASSETS_DIR), QSize(800, 600),
-                                             work->filePath(QStringLiteral("settings")));
+    const main_window ui = build_test_window(*work);
     window = ui.window;
     ui.window->show();
     return ui;

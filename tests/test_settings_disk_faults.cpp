@@ -1,3 +1,5 @@
+#include "test_files.h"
+
 #include "countdown/set1.h"
 #include "settings/prefill.h"
 
@@ -16,19 +18,6 @@
 #endif
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void write_file(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(text), text.size());
-}
 
 QStringList everything_in(const QString &folder)
 {

@@ -1,3 +1,5 @@
+#include "test_files.h"
+
 #include "countdown/set1.h"
 #include "settings/prefill.h"
 #include "settings/settings_store.h"
@@ -15,19 +17,6 @@
 #endif
 
 namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void write_file(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(text), text.size());
-}
 
 // What lies at a path, link target included, so a test can tell that it is left as it was.
 QString what_lies_at(const QString &path)

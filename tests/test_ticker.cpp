@@ -1,3 +1,5 @@
+#include "test_window_fixture.h"
+
 #include "app/main_window.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
@@ -96,8 +98,7 @@ void test_ticker::cleanup()
 
 main_window test_ticker::build()
 {
-    const main_window ui = build_main_window(QStringLiteral(ASSETS_DIR), QSize(800, 600),
-                                             work->filePath(QStringLiteral("settings")));
+    const main_window ui = build_test_window(*work);
     window = ui.window;
     ui.window->show();
     return ui;

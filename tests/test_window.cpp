@@ -1,3 +1,5 @@
+#include "test_window_fixture.h"
+
 #include "app/assets_folder.h"
 #include "app/main_window.h"
 #include "app/pictures.h"
@@ -60,8 +62,7 @@ void test_window::cleanup()
 
 main_window test_window::build(const QString &father_path)
 {
-    const main_window ui =
-        build_main_window(father_path, QSize(800, 600), work->filePath(QStringLiteral("settings")));
+    const main_window ui = build_test_window(*work, father_path);
     set_window_style(ui.window);
     window = ui.window;
     return ui;
