@@ -3,6 +3,8 @@
 // platform, with a recording command runner.
 // Prints one line: the lateness per turn and in all, in microseconds, and the turns counted.
 
+#include "app/qt/qt_status_line.h"
+#include "app/qt/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
@@ -34,7 +36,7 @@ int main(int argc, char *argv[])
 
     QLineEdit status_line;
     status_line.show();
-    status_line.setText(countdown_text(count));
+    status_line.setText(to_qstring(countdown_text(count)));
 
     std::optional<clock_type::time_point> first_turn;
     QObject::connect(&status_line, &QLineEdit::textChanged, &app, [&] {
@@ -43,7 +45,7 @@ int main(int argc, char *argv[])
     });
 
     const auto call = std::make_shared<recorded_call>();
-    countdown_ticker ticker(&status_line, recording_runner(call), pause);
+    countdown_ticker ticker(qt_status_line_host(&status_line), recording_runner(call), pause);
     // Started once the window has settled, as a count set in the running program would be, so
     // that the first turn is not held up by the first paint.
     QTimer::singleShot(settle_time, &app, [&ticker] { ticker.start(); });

@@ -4,25 +4,25 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QString>
 
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 // The command a benchmark's ticker handed over, and when. The benchmarks never reach the real
 // shutdown: their tickers get a runner that only records.
 struct recorded_call {
     std::mutex mutex;
     std::optional<std::chrono::steady_clock::time_point> at;
-    QString command;
+    std::u16string command;
 };
 
 // Records the command and ends the event loop, since the ticker is done once it has handed it on.
 inline command_runner recording_runner(const std::shared_ptr<recorded_call> &call)
 {
-    return [call](const QString &command) {
+    return [call](const std::u16string &command) {
         const auto now = std::chrono::steady_clock::now();
         {
             const std::lock_guard lock(call->mutex);

@@ -6,7 +6,9 @@
 // Prints one line: for each, the median and the 99th percentile in microseconds; then the turns
 // timed in each.
 
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_status_line.h"
+#include "app/qt/qt_text.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 #include "recording_runner.h"
@@ -65,7 +67,8 @@ std::vector<double> time_turns(QLineEdit *status_line)
 
     const auto call = std::make_shared<recorded_call>();
     {
-        countdown_ticker ticker(status_line, recording_runner(call), std::chrono::milliseconds(0));
+        countdown_ticker ticker(qt_status_line_host(status_line), recording_runner(call),
+                                std::chrono::milliseconds(0));
         ticker.start();
         QCoreApplication::exec();
     }
@@ -94,7 +97,7 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QWidget> window(ui.window);
     ui.window->show();
     // A count that no run of the benchmark can bring to zero.
-    ui.entry_3->setText(countdown_text(std::numeric_limits<qint64>::max()));
+    ui.entry_3->setText(to_qstring(countdown_text(std::numeric_limits<std::int64_t>::max())));
 
     ui.entry_3->setUpdatesEnabled(false);
     const std::vector<double> round_trips = time_turns(ui.entry_3);

@@ -2,41 +2,49 @@
 
 #include "whole_number.h"
 
-#include <QtNumeric>
-
 #include <limits>
+#include <optional>
 
-namespace {
-
-qint64 clamped_to_sign(bool negative)
+namespace
 {
-    return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+
+constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t clamped_to_sign(bool negative)
+{
+    return negative ? smallest : largest;
+}
+
+// a + b, or nothing when the sum lies beyond 64 bits.
+std::optional<std::int64_t> checked_sum(std::int64_t a, std::int64_t b)
+{
+    if ((b > 0 && a > largest - b) || (b < 0 && a < smallest - b))
+        return std::nullopt;
+    return a + b;
 }
 
 // 60 * a + b, clamped. b is small (|b| < 60), so when 60 * a overflows, b cannot bring it back.
-qint64 times_sixty_plus(qint64 a, qint64 b)
+std::int64_t times_sixty_plus(std::int64_t a, std::int64_t b)
 {
-    qint64 product = 0;
-    if (qMulOverflow(a, qint64(60), &product))
+    if (a > largest / 60 || a < smallest / 60)
         return clamped_to_sign(a < 0);
-    qint64 sum = 0;
-    if (qAddOverflow(product, b, &sum))
-        return clamped_to_sign(product < 0);
-    return sum;
+    const std::int64_t product = a * 60;
+    return checked_sum(product, b).value_or(clamped_to_sign(product < 0));
 }
 
 } // namespace
 
-qint64 seconds_from_entries(QStringView hours, QStringView minutes)
+std::int64_t seconds_from_entries(std::u16string_view hours, std::u16string_view minutes)
 {
-    const qint64 h = read_whole_number(hours).value_or(0);
-    const qint64 m = read_whole_number(minutes).value_or(0);
+    const std::int64_t h = read_whole_number(hours).value_or(0);
+    const std::int64_t m = read_whole_number(minutes).value_or(0);
 
     // seconds = 60 * (60 * h + m). Whole hours are moved out of the minutes first, so that the
     // sum only overflows when the true result lies beyond the range.
-    qint64 total_hours = 0;
-    if (qAddOverflow(h, m / 60, &total_hours))
+    const std::optional<std::int64_t> total_hours = checked_sum(h, m / 60);
+    if (!total_hours)
         return clamped_to_sign(h < 0);
-    const qint64 total_minutes = times_sixty_plus(total_hours, m % 60);
+    const std::int64_t total_minutes = times_sixty_plus(*total_hours, m % 60);
     return times_sixty_plus(total_minutes, 0);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
-// The system's command that powers the computer off at once.
-QString shutdown_command();
+// The system's command that powers the computer off at once. Each system has its own
+// (shutdown_command_linux.cpp, shutdown_command_macos.cpp, shutdown_command_windows.cpp).
+std::u16string shutdown_command();
 
 // Hands a command to the system's command processor and waits for it; its result is not used,
-// since nothing more can be done when a shutdown fails.
-void run_in_command_processor(const QString &command);
+// since nothing more can be done when a shutdown fails (command_processor_posix.cpp,
+// command_processor_windows.cpp).
+void run_in_command_processor(const std::u16string &command);

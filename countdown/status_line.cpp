@@ -1,25 +1,46 @@
 #include "status_line.h"
 
-#include "whole_number.h"
+#include "countdown/decimal_text.h"
+#include "countdown/whole_number.h"
 
-QString countdown_text(qint64 seconds)
+std::u16string countdown_text(std::int64_t n)
 {
-    return QString::number(seconds).append(countdown_suffix);
+    return decimal_text(n).append(countdown_suffix);
 }
 
-Turn decide_turn(const QString &text)
+namespace
 {
-    if (text.isEmpty())
-        return {idle_text.toString(), false};
+
+std::u16string without_suffix(std::u16string_view text)
+{
+    std::u16string rest;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(countdown_suffix); at != std::u16string_view::npos;
+         at = text.find(countdown_suffix, from)) {
+        rest.append(text.substr(from, at - from));
+        from = at + countdown_suffix.size();
+    }
+    return rest.append(text.substr(from));
+}
+
+} // namespace
+
+Turn decide_turn(std::u16string_view text)
+{
+    if (text.empty())
+        return {std::u16string(idle_text), false};
     if (text == idle_text)
         return {};
 
-    QString count = text;
-    count.remove(countdown_suffix.toString());
-    const std::optional<qint64> seconds = read_whole_number(count);
+    const std::optional<std::int64_t> seconds = read_whole_number(without_suffix(text));
     if (!seconds)
-        return {bad_count_text.toString(), false};
+        return {std::u16string(bad_count_text), false};
     if (*seconds <= 0)
         return {std::nullopt, true};
     return {countdown_text(*seconds - 1), false};
+}
+
+bool count_runs_after(const Turn &turn)
+{
+    return turn.new_text && *turn.new_text != idle_text && *turn.new_text != bad_count_text;
 }

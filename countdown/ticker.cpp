@@ -3,24 +3,22 @@
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 
-#include <QCoreApplication>
-#include <QLineEdit>
-#include <QMetaObject>
-#include <QPointer>
-
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
-#include <optional>
 
 // What the ticker thread and the GUI thread share. The queued turns hold it too, so it outlives
 // the ticker when a turn is still waiting in the GUI thread's queue.
 struct countdown_ticker::shared_state {
-    QPointer<QLineEdit> entry_3; // touched on the GUI thread only
+    explicit shared_state(status_line_host host) : host(std::move(host)) {}
+
+    const status_line_host host;
     std::mutex mutex;
     std::condition_variable changed;
     bool stopping = false;
-    quint64 turns_done = 0;
+    std::uint64_t turns_done = 0;
     std::optional<Turn> last_turn; // empty when the turn found no status line
+    bool count_runs = false;       // touched on the GUI thread only
 
     void request_stop()
     {
@@ -30,27 +28,44 @@ struct countdown_ticker::shared_state {
         }
         changed.notify_all();
     }
+
+    bool is_stopping()
+    {
+        const std::lock_guard lock(mutex);
+        return stopping;
+    }
+
+    // On the GUI thread: tells the host when the answer changes.
+    void set_count_runs(bool runs)
+    {
+        if (runs == count_runs)
+            return;
+        count_runs = runs;
+        if (host.count_running_changed)
+            host.count_running_changed(runs);
+    }
 };
 
-namespace {
+namespace
+{
 
 using shared_state = countdown_ticker::shared_state;
 
 // Reading, deciding and rewriting the status line, done on the GUI thread between two events, so
-// that a click is handled wholly before or wholly after it.
+// that a click is handled wholly before or wholly after it. A ticker that is stopping leaves the
+// line alone: a turn still queued when the window closes must never shut the machine down.
 void run_turn(const std::shared_ptr<shared_state> &state)
 {
     std::optional<Turn> turn;
-    QLineEdit *line = state->entry_3.data();
-    // A closed window is deleted only once the event loop comes round to it; a turn queued in
-    // between must already count it as gone, or it could still shut the machine down.
-    if (line && !line->window()->isHidden()) {
-        const QString text = line->text();
-        turn = decide_turn(text);
+    const std::optional<std::u16string> text =
+        state->is_stopping() ? std::nullopt : state->host.read_line();
+    if (text) {
+        turn = decide_turn(*text);
         // Leaving an unchanged line alone keeps the user's cursor and selection in it.
-        if (turn->new_text && *turn->new_text != text)
-            line->setText(*turn->new_text);
+        if (turn->new_text && *turn->new_text != *text)
+            state->host.write_line(*turn->new_text);
     }
+    state->set_count_runs(turn && count_runs_after(*turn));
     {
         const std::lock_guard lock(state->mutex);
         state->last_turn = turn;
@@ -63,11 +78,10 @@ void run_turn(const std::shared_ptr<shared_state> &state)
 std::optional<Turn> turn_on_gui_thread(const std::shared_ptr<shared_state> &state)
 {
     std::unique_lock lock(state->mutex);
-    const quint64 turns_before = state->turns_done;
+    const std::uint64_t turns_before = state->turns_done;
     lock.unlock();
 
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [state] { run_turn(state); }, Qt::QueuedConnection);
+    state->host.run_on_gui_thread([state] { run_turn(state); });
 
     lock.lock();
     state->changed.wait(lock, [&] { return state->stopping || state->turns_done != turns_before; });
@@ -86,26 +100,24 @@ bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
     return state.changed.wait_for(lock, pause, [&] { return state.stopping; });
 }
 
-bool is_stopping(shared_state &state)
-{
-    const std::lock_guard lock(state.mutex);
-    return state.stopping;
-}
-
 } // namespace
 
-countdown_ticker::countdown_ticker(QLineEdit *entry_3, command_runner run_command,
+countdown_ticker::countdown_ticker(status_line_host host, command_runner run_command,
                                    std::chrono::milliseconds pause)
-    : state(std::make_shared<shared_state>()), run_command(std::move(run_command)), pause(pause)
+    : state(std::make_shared<shared_state>(std::move(host))), run_command(std::move(run_command)),
+      pause(pause)
 {
-    state->entry_3 = entry_3;
     // A window that is gone ends the count: no shutdown after the user closed the program.
-    QObject::connect(entry_3, &QObject::destroyed, [state = state] { state->request_stop(); });
+    state->host.when_line_gone([state = state] {
+        state->request_stop();
+        state->set_count_runs(false);
+    });
 }
 
 countdown_ticker::~countdown_ticker()
 {
     stop();
+    state->set_count_runs(false);
     if (thread_1.joinable())
         thread_1.join();
 }
@@ -127,7 +139,7 @@ void countdown_ticker::check()
         if (!turn)
             return;
         if (turn->shut_down) {
-            if (!is_stopping(*state))
+            if (!state->is_stopping())
                 run_command(shutdown_command());
             return;
         }

@@ -1,64 +1,70 @@
 #include "whole_number.h"
 
-#include <QChar>
-#include <QList>
+#include "countdown/unicode_properties.h"
+#include "countdown/utf16.h"
 
+#include <cstddef>
 #include <limits>
+#include <string>
 
-namespace {
+namespace
+{
 
-constexpr quint64 magnitude_limit = quint64(std::numeric_limits<qint64>::max()) + 1;
+constexpr std::uint64_t magnitude_limit =
+    std::uint64_t(std::numeric_limits<std::int64_t>::max()) + 1;
 
 bool is_digit(char32_t c)
 {
-    return QChar::category(c) == QChar::Number_DecimalDigit;
+    return decimal_digit_value(c) >= 0;
 }
 
-qint64 signed_value(quint64 magnitude, bool negative)
+std::int64_t signed_value(std::uint64_t magnitude, bool negative)
 {
     if (negative)
-        return magnitude >= magnitude_limit ? std::numeric_limits<qint64>::min()
-                                            : -qint64(magnitude);
-    return magnitude >= magnitude_limit ? std::numeric_limits<qint64>::max() : qint64(magnitude);
+        return magnitude >= magnitude_limit ? std::numeric_limits<std::int64_t>::min()
+                                            : -std::int64_t(magnitude);
+    return magnitude >= magnitude_limit ? std::numeric_limits<std::int64_t>::max()
+                                        : std::int64_t(magnitude);
 }
 
 } // namespace
 
-std::optional<qint64> read_whole_number(QStringView text)
+std::optional<std::int64_t> read_whole_number(std::u16string_view text)
 {
     // Work on code points: digits of some scripts lie outside the Basic Multilingual Plane.
-    const QList<uint> code_points = text.toUcs4();
-    qsizetype begin = 0;
-    qsizetype end = code_points.size();
-    while (begin < end && QChar::isSpace(code_points[begin]))
+    const std::u32string points = code_points(text);
+    std::size_t begin = 0;
+    std::size_t end = points.size();
+    while (begin < end && is_white_space(points[begin]))
         ++begin;
-    while (end > begin && QChar::isSpace(code_points[end - 1]))
+    while (end > begin && is_white_space(points[end - 1]))
         --end;
 
     bool negative = false;
-    if (begin < end && (code_points[begin] == '+' || code_points[begin] == '-')) {
-        negative = code_points[begin] == '-';
+    if (begin < end && (points[begin] == U'+' || points[begin] == U'-')) {
+        negative = points[begin] == U'-';
         ++begin;
     }
     if (begin == end)
         return std::nullopt;
 
-    quint64 magnitude = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char32_t c = code_points[i];
-        if (c == '_') {
+    std::uint64_t magnitude = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char32_t c = points[i];
+        if (c == U'_') {
             const bool between_digits =
-                i > begin && i + 1 < end && is_digit(code_points[i - 1]) && is_digit(code_points[i + 1]);
+                i > begin && i + 1 < end && is_digit(points[i - 1]) && is_digit(points[i + 1]);
             if (!between_digits)
                 return std::nullopt;
             continue;
         }
-        if (!is_digit(c))
+        const int digit = decimal_digit_value(c);
+        if (digit < 0)
             return std::nullopt;
         // Past the range the value is pinned at its edge and stays there.
-        const quint64 digit = quint64(QChar::digitValue(c));
-        magnitude = magnitude > (magnitude_limit - digit) / 10 ? magnitude_limit
-                                                               : magnitude * 10 + digit;
+        const auto value = std::uint64_t(digit);
+        magnitude =
+            magnitude > (magnitude_limit - value) / 10 ? magnitude_limit : magnitude * 10 + value;
     }
     return signed_value(magnitude, negative);
 }

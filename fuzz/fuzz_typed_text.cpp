@@ -4,12 +4,13 @@
 // through the number reading, one turn of the status line, the set arithmetic and the settings
 // text, and every property that must always hold is checked; a broken one aborts with its name.
 
+#include "countdown/decimal_text.h"
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
+#include "countdown/text_encoding.h"
+#include "countdown/utf16.h"
 #include "countdown/whole_number.h"
 #include "settings/settings_file.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cstddef>
@@ -22,15 +23,14 @@
 #include <optional>
 #include <string>
 
-using namespace Qt::StringLiterals;
-
-namespace {
+namespace
+{
 
 // Wide enough for 3600 times any 64-bit number, so the arithmetic checks cannot overflow.
 using wide = __int128;
 
-constexpr qint64 largest = std::numeric_limits<qint64>::max();
-constexpr qint64 smallest = std::numeric_limits<qint64>::min();
+constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
 
 void require(bool holds, const char *property)
 {
@@ -40,9 +40,9 @@ void require(bool holds, const char *property)
     std::abort();
 }
 
-qint64 clamped(wide value)
+std::int64_t clamped(wide value)
 {
-    return value > largest ? largest : value < smallest ? smallest : qint64(value);
+    return value > largest ? largest : value < smallest ? smallest : std::int64_t(value);
 }
 
 bool is_ascii_space(char c)
@@ -58,7 +58,7 @@ bool is_ascii_digit(char c)
 // The whole-number rules, written afresh for ASCII text as the README gives them: white space
 // around, an optional sign, digits with single underscores between them. The value comes from
 // strtoll, which clamps to the 64-bit range the same way.
-std::optional<qint64> ascii_whole_number(const std::string &text)
+std::optional<std::int64_t> ascii_whole_number(const std::string &text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -86,41 +86,51 @@ std::optional<qint64> ascii_whole_number(const std::string &text)
 
 // Zeros of decimal scripts; the digits of each follow their zero. The last two lie outside the
 // Basic Multilingual Plane.
-constexpr char32_t script_zeros[] = {0x0660, 0x06F0, 0x0966, 0x09E6, 0x0E50, 0x1040,
-                                     0xFF10, 0x1D7CE, 0x104A0};
+constexpr char32_t script_zeros[] = {0x0660, 0x06F0, 0x0966,  0x09E6, 0x0E50,
+                                     0x1040, 0xFF10, 0x1D7CE, 0x104A0};
 
 // The text with every ASCII digit written in the script whose zero is given.
-QString in_script(const QString &text, char32_t zero)
+std::u16string in_script(const std::u16string &text, char32_t zero)
 {
-    QString written;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9') {
-            const char32_t digit = zero + char32_t(c.unicode() - u'0');
-            written += QString::fromUcs4(&digit, 1);
-        } else {
+    std::u16string written;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') {
             written += c;
+            continue;
+        }
+        const char32_t digit = zero + char32_t(c - u'0');
+        if (digit < 0x10000) {
+            written += char16_t(digit);
+        } else {
+            written += char16_t(0xD800 + ((digit - 0x10000) >> 10));
+            written += char16_t(0xDC00 + ((digit - 0x10000) & 0x3FF));
         }
     }
     return written;
 }
 
 // The number a status line shows: its text without the count suffix, read as a whole number.
-std::optional<qint64> shown_number(const QString &line)
+std::optional<std::int64_t> shown_number(const std::u16string &line)
 {
-    QString count = line;
-    count.remove(countdown_suffix.toString());
-    return read_whole_number(count);
+    std::u16string count;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(countdown_suffix); at != std::u16string::npos;
+         at = line.find(countdown_suffix, from)) {
+        count += line.substr(from, at - from);
+        from = at + countdown_suffix.size();
+    }
+    return read_whole_number(count + line.substr(from));
 }
 
-void check_reading(const QString &text, char32_t zero)
+void check_reading(const std::u16string &text, char32_t zero)
 {
-    const std::optional<qint64> value = read_whole_number(text);
+    const std::optional<std::int64_t> value = read_whole_number(text);
     require(read_whole_number(in_script(text, zero)) == value,
             "a number reads the same in every script's digits");
-    require(read_whole_number(u"\u3000"_s + text + u"\u00a0\t"_s) == value,
+    require(read_whole_number(u"\u3000" + text + u"\u00a0\t") == value,
             "white space around a number is ignored");
     if (value)
-        require(read_whole_number(QString::number(*value)) == value,
+        require(read_whole_number(decimal_text(*value)) == value,
                 "a number read back from its plain form is the same");
 }
 
@@ -130,16 +140,16 @@ void check_ascii_reading(const std::string &bytes)
     const bool ascii = std::all_of(bytes.begin(), bytes.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
-        require(read_whole_number(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))) ==
+        require(read_whole_number(std::u16string(bytes.begin(), bytes.end())) ==
                     ascii_whole_number(bytes),
                 "ASCII text reads as the whole-number rules say");
 }
 
 // One turn of the countdown over any text in the status line.
-void check_turn(const QString &line)
+void check_turn(const std::u16string &line)
 {
     const Turn turn = decide_turn(line);
-    const std::optional<qint64> shown = shown_number(line);
+    const std::optional<std::int64_t> shown = shown_number(line);
     if (turn.shut_down) {
         require(!turn.new_text, "a shutdown leaves the line as it is");
         require(shown && *shown <= 0, "a shutdown only for a number of zero or less");
@@ -150,7 +160,7 @@ void check_turn(const QString &line)
         require(line == idle_text, "only the idle text is left alone");
         return;
     }
-    if (line.isEmpty()) {
+    if (line.empty()) {
         require(*turn.new_text == idle_text, "an empty line gets the idle text");
         return;
     }
@@ -163,11 +173,12 @@ void check_turn(const QString &line)
 }
 
 // A count shown, counted down and stored, and a whole number of minutes through the entries.
-void check_count(qint64 seconds)
+void check_count(std::int64_t seconds)
 {
-    const QString text = countdown_text(seconds);
-    require(text.endsWith(countdown_suffix) &&
-                read_whole_number(text.chopped(countdown_suffix.size())) == seconds,
+    const std::u16string text = countdown_text(seconds);
+    const std::size_t number_length = text.size() - countdown_suffix.size();
+    require(text.substr(number_length) == countdown_suffix &&
+                read_whole_number(text.substr(0, number_length)) == seconds,
             "countdown_text(n) reads back as n");
     const Turn turn = decide_turn(text);
     if (seconds > 0)
@@ -183,52 +194,53 @@ void check_count(qint64 seconds)
     require(minutes >= 0 && minutes < 60 && whole <= seconds && seconds < whole + 60,
             "hours and minutes are the duration rounded down to a whole minute");
 
-    const qint64 whole_minutes = seconds / 60 * 60;
+    const std::int64_t whole_minutes = seconds / 60 * 60;
     const auto [shown_hours, shown_minutes] =
         hours_minutes(parse_settings(settings_text(whole_minutes)).value_or(0));
-    require(seconds_from_entries(QString::number(shown_hours), QString::number(shown_minutes)) ==
+    require(seconds_from_entries(decimal_text(shown_hours), decimal_text(shown_minutes)) ==
                 whole_minutes,
             "every whole number of minutes comes back through the settings text and the entries");
 }
 
 // The hours before the first line end, the minutes after it.
-void check_entries(const QString &text)
+void check_entries(const std::u16string &text)
 {
-    const qsizetype line_end = text.indexOf(u'\n');
-    const QString hours = line_end < 0 ? text : text.left(line_end);
-    const QString minutes = line_end < 0 ? QString() : text.mid(line_end + 1);
+    const std::size_t line_end = text.find(u'\n');
+    const std::u16string hours = text.substr(0, line_end);
+    const std::u16string minutes =
+        line_end == std::u16string::npos ? std::u16string() : text.substr(line_end + 1);
     const wide h = read_whole_number(hours).value_or(0);
     const wide m = read_whole_number(minutes).value_or(0);
     require(seconds_from_entries(hours, minutes) == clamped(3600 * h + 60 * m),
             "the set button gives 3600 h + 60 m seconds, clamped to 64 bits");
 }
 
-void check_settings(const QString &file_text, qint64 seconds)
+void check_settings(const std::u16string &file_text, std::int64_t seconds)
 {
-    const std::optional<qint64> stored = parse_settings(file_text);
+    const std::optional<std::int64_t> stored = parse_settings(file_text);
     if (stored)
         check_count(*stored);
     require(parse_settings(file_text + u'\n' + settings_text(seconds)) == seconds,
             "the last time= piece of a file is the one that counts");
 }
 
-void check_text(const QString &text, qint64 seconds)
+void check_text(const std::u16string &text, std::int64_t seconds)
 {
     const char32_t zero = script_zeros[std::size_t(seconds) % std::size(script_zeros)];
     check_reading(text, zero);
     check_turn(text);
     check_entries(text);
     check_settings(text, seconds);
-    if (const std::optional<qint64> typed = read_whole_number(text))
+    if (const std::optional<std::int64_t> typed = read_whole_number(text))
         check_count(*typed);
 }
 
 // The first eight bytes as a number, so that the fuzzer reaches every 64-bit value directly.
-qint64 number_from(const std::uint8_t *data, std::size_t size)
+std::int64_t number_from(const std::uint8_t *data, std::size_t size)
 {
     std::uint64_t bits = 0;
     std::memcpy(&bits, data, std::min(size, sizeof bits));
-    return qint64(bits);
+    return std::int64_t(bits);
 }
 
 } // namespace
@@ -236,13 +248,13 @@ qint64 number_from(const std::uint8_t *data, std::size_t size)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
-    const qint64 seconds = number_from(data, size);
+    const std::int64_t seconds = number_from(data, size);
     check_count(seconds);
     check_ascii_reading(bytes);
-    check_text(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())), seconds);
+    check_text(decode_utf8_replacing(bytes), seconds);
 
-    QString utf16(qsizetype(size / 2), Qt::Uninitialized);
-    std::memcpy(utf16.data(), data, std::size_t(utf16.size()) * sizeof(QChar));
+    std::u16string utf16(size / 2, u'\0');
+    std::memcpy(utf16.data(), data, utf16.size() * sizeof(char16_t));
     check_text(utf16, seconds);
     return 0;
 }

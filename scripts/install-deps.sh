@@ -12,7 +12,8 @@ packages=(
 # Each option adds what one more kind of run needs.
 for option in "$@"; do
     case "$option" in
-    --test) packages+=(xvfb xauth xdotool) ;;
+    # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
+    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3) ;;
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;

@@ -1,34 +1,34 @@
 #include "settings_file.h"
 
+#include "countdown/decimal_text.h"
 #include "countdown/whole_number.h"
 
-#include <QStringView>
+namespace
+{
 
-namespace {
-
-constexpr QStringView time_key = u"time=";
+constexpr std::u16string_view time_key = u"time=";
 
 } // namespace
 
-std::optional<qint64> parse_settings(const QString &text)
+std::optional<std::int64_t> parse_settings(std::u16string_view text)
 {
-    const QString trimmed = text.trimmed();
-    const qsizetype last_key = trimmed.lastIndexOf(time_key);
-    const QStringView last_piece = last_key < 0
-                                       ? QStringView(trimmed)
-                                       : QStringView(trimmed).mid(last_key + time_key.size());
+    // White space around the text and around the number needs no trimming here: the number
+    // reading ignores it.
+    const std::size_t last_key = text.rfind(time_key);
+    const std::u16string_view last_piece =
+        last_key == std::u16string_view::npos ? text : text.substr(last_key + time_key.size());
     return read_whole_number(last_piece);
 }
 
-QString settings_text(qint64 seconds)
+std::u16string settings_text(std::int64_t seconds)
 {
-    return time_key.toString().append(QString::number(seconds));
+    return std::u16string(time_key).append(decimal_text(seconds));
 }
 
-std::pair<qint64, qint64> hours_minutes(qint64 seconds)
+std::pair<std::int64_t, std::int64_t> hours_minutes(std::int64_t seconds)
 {
-    qint64 hours = seconds / 3600;
-    qint64 remainder = seconds % 3600;
+    std::int64_t hours = seconds / 3600;
+    std::int64_t remainder = seconds % 3600;
     if (remainder < 0) {
         remainder += 3600;
         --hours;

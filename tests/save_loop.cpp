@@ -1,12 +1,11 @@
 // The child that test_save_kill kills at random moments: it saves the settings file over and over,
 // each time with the next duration, and says "saving" once its first save is done.
 //   save_loop PATH FIRST-SECONDS
+#include "countdown/text_encoding.h"
 #include "settings/settings_store.h"
 
-#include <QByteArray>
-#include <QString>
-
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -14,8 +13,8 @@ int main(int argc, char *argv[])
         std::fputs("usage: save_loop PATH FIRST-SECONDS\n", stderr);
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    qint64 seconds = QByteArray(argv[2]).toLongLong();
+    const std::u16string path = decode_utf8_replacing(argv[1]);
+    long long seconds = std::strtoll(argv[2], nullptr, 10);
     if (!save_settings(path, seconds))
         return 1;
     std::puts("saving");

@@ -1,7 +1,9 @@
 #include "test_seed.h"
 #include "test_window_fixture.h"
 
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_status_line.h"
+#include "app/qt/qt_text.h"
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
@@ -24,20 +26,21 @@
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
-namespace {
+namespace
+{
 
 // Counts the commands the ticker hands over; none may ever come in these tests.
 command_runner counter(const std::shared_ptr<std::atomic<int>> &calls)
 {
-    return [calls](const QString &) { ++*calls; };
+    return [calls](const std::u16string &) { ++*calls; };
 }
 
 // Texts a user may type or paste into the status line. None holds a number of zero or less, or
 // one small enough to run out during the test, so no turn ever ends the count.
 const QStringList typed_texts = {
     u""_s,
-    idle_text.toString(),
-    bad_count_text.toString(),
+    to_qstring(idle_text),
+    to_qstring(bad_count_text),
     u"abc"_s,
     u"12000"_s,
     u"9999秒后关机"_s,
@@ -50,15 +53,17 @@ const QStringList typed_texts = {
     u"\u3000"_s,
 };
 // Hours as typed; any of them, even one that counts as 0, with at least ten minutes.
-const QStringList typed_hours = {u"0"_s, u"1"_s, u"99"_s, u"\uff12"_s, u" 3 "_s, u"1_0"_s, u"abc"_s,
-                                 u""_s};
+const QStringList typed_hours = {u"0"_s,   u"1"_s,   u"99"_s,  u"\uff12"_s,
+                                 u" 3 "_s, u"1_0"_s, u"abc"_s, u""_s};
 const QStringList typed_minutes = {u"10"_s, u"59"_s, u"\u0665\u0660"_s, u"600"_s, u"99999999999"_s};
 
 // The count a status line shows, e.g. 99 for "99秒后关机".
 qint64 shown_count(const QLineEdit *line)
 {
     const QString text = line->text();
-    return read_whole_number(QStringView(text).chopped(countdown_suffix.size())).value_or(-1);
+    return read_whole_number(
+               to_u16string(QStringView(text).chopped(qsizetype(countdown_suffix.size()))))
+        .value_or(-1);
 }
 
 // Sends the key press of a keyboard or input method that types the character.
@@ -70,16 +75,16 @@ void press_key(QLineEdit *line, const QString &character)
 
 // Checks every change of a status line: during an action it must be what the action leaves, at
 // any other time what one turn makes of the text before it.
-class status_line_watch {
-public:
+class status_line_watch
+{
+  public:
     explicit status_line_watch(QLineEdit *line) : before(line->text())
     {
         QObject::connect(line, &QLineEdit::textChanged, &context,
                          [this](const QString &text) { changed(text); });
     }
 
-    template <typename Action>
-    void during(const QString &leaves, const Action &action)
+    template <typename Action> void during(const QString &leaves, const Action &action)
     {
         expected = leaves;
         acting = true;
@@ -90,15 +95,18 @@ public:
     int turns() const { return turns_seen; }
     QStringList wrong() const { return wrong_changes; }
 
-private:
+  private:
     void changed(const QString &text)
     {
         if (!acting)
             ++turns_seen;
-        const QString allowed = acting ? expected : decide_turn(before).new_text.value_or(before);
+        const QString allowed =
+            acting ? expected
+                   : to_qstring(
+                         decide_turn(to_u16string(before)).new_text.value_or(to_u16string(before)));
         if (text != allowed)
-            wrong_changes << QStringLiteral("'%1' became '%2', not '%3'")
-                                 .arg(before, text, allowed);
+            wrong_changes
+                << QStringLiteral("'%1' became '%2', not '%3'").arg(before, text, allowed);
         before = text;
     }
 
@@ -111,8 +119,7 @@ private:
 };
 
 // Handles events until the condition holds, for ten seconds at most.
-template <typename Condition>
-bool handle_events_until(const Condition &condition)
+template <typename Condition> bool handle_events_until(const Condition &condition)
 {
     const QDeadlineTimer deadline(10000);
     while (!condition()) {
@@ -125,17 +132,18 @@ bool handle_events_until(const Condition &condition)
 
 } // namespace
 
-class test_gui_stress : public QObject {
+class test_gui_stress : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
     void clicks_typing_and_turns_each_land_whole();
     void closing_at_random_moments_never_shuts_down();
 
-private:
+  private:
     main_window build();
 
     std::unique_ptr<QTemporaryDir> work;
@@ -170,11 +178,11 @@ void test_gui_stress::clicks_typing_and_turns_each_land_whole()
 {
     QRandomGenerator random(test_seed());
     const main_window ui = build();
-    ui.entry_3->setText(countdown_text(100000));
+    ui.entry_3->setText(to_qstring(countdown_text(100000)));
 
     status_line_watch watch(ui.entry_3);
 
-    countdown_ticker ticker(ui.entry_3, counter(calls), 1ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), counter(calls), 1ms);
     ticker.start();
     for (int action = 0; action < 3000; ++action) {
         const QString typed = typed_texts.at(random.bounded(typed_texts.size()));
@@ -182,9 +190,9 @@ void test_gui_stress::clicks_typing_and_turns_each_land_whole()
         case 0:
             ui.entry_1->setText(typed_hours.at(random.bounded(typed_hours.size())));
             ui.entry_2->setText(typed_minutes.at(random.bounded(typed_minutes.size())));
-            watch.during(
-                countdown_text(seconds_from_entries(ui.entry_1->text(), ui.entry_2->text())),
-                [&] { QTest::mouseClick(ui.button_1, Qt::LeftButton); });
+            watch.during(to_qstring(countdown_text(seconds_from_entries(
+                             to_u16string(ui.entry_1->text()), to_u16string(ui.entry_2->text())))),
+                         [&] { QTest::mouseClick(ui.button_1, Qt::LeftButton); });
             break;
         case 1:
             watch.during(typed, [&] { ui.entry_3->setText(typed); });
@@ -207,7 +215,7 @@ void test_gui_stress::clicks_typing_and_turns_each_land_whole()
             QTest::qWait(1);
     }
     // The ticker is still counting: a count set at the end gets its turn too.
-    const QString last = countdown_text(100000);
+    const QString last = to_qstring(countdown_text(100000));
     watch.during(last, [&] { ui.entry_3->setText(last); });
     const int turns_before_the_end = watch.turns();
     QTRY_VERIFY(watch.turns() > turns_before_the_end);
@@ -228,8 +236,9 @@ void test_gui_stress::closing_at_random_moments_never_shuts_down()
     for (int close = 0; close < 300; ++close) {
         const main_window ui = build();
         const bool at_zero = random.bounded(4) == 0;
-        ui.entry_3->setText(countdown_text(at_zero ? 0 : start));
-        auto ticker = std::make_unique<countdown_ticker>(ui.entry_3, counter(calls), 1ms);
+        ui.entry_3->setText(to_qstring(countdown_text(at_zero ? 0 : start)));
+        auto ticker = std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry_3),
+                                                         counter(calls), 1ms);
         ticker->start();
 
         if (!at_zero) {

@@ -13,7 +13,8 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Each child's durations lie in a range of their own, so a file tells which child wrote it.
 constexpr qint64 range_of_one_child = 1'000'000'000'000;
@@ -51,10 +52,11 @@ leftovers take_leftovers(const QDir &folder)
 
 } // namespace
 
-class test_save_kill : public QObject {
+class test_save_kill : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void killed_saves_leave_one_whole_text();
 };
 
@@ -68,7 +70,7 @@ void test_save_kill::killed_saves_leave_one_whole_text()
     const QTemporaryDir work;
     QVERIFY(work.isValid());
     const QString path = work.filePath(QStringLiteral("关机.txt"));
-    QVERIFY(save_settings(path, 0));
+    QVERIFY(save_settings(path.toStdU16String(), 0));
 
     const QRegularExpression temporary_name(QStringLiteral("^关机\\.txt\\.\\w{6}$"));
     constexpr int kills = 300;

@@ -1,7 +1,7 @@
 #include "test_files.h"
 
-#include "countdown/set1.h"
-#include "settings/prefill.h"
+#include "app/qt/prefill.h"
+#include "app/qt/set1.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 
 QStringList everything_in(const QString &folder)
 {
@@ -32,8 +33,10 @@ void add_stored_rows()
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("minutes");
 
-    QTest::newRow("no settings file") << QByteArray() << "1" << "0";
-    QTest::newRow("settings file") << QByteArray("time=120") << "0" << "2";
+    QTest::newRow("no settings file") << QByteArray() << "1"
+                                      << "0";
+    QTest::newRow("settings file") << QByteArray("time=120") << "0"
+                                   << "2";
 }
 
 // Holds only for a user other than root, who may write anywhere.
@@ -54,12 +57,13 @@ bool is_root()
 #ifdef Q_OS_LINUX
 // A small file system of its own on a folder, taken down again at the end. Root can write into
 // read-only folders and files, but not into a read-only or full file system.
-class small_file_system {
-public:
+class small_file_system
+{
+  public:
     small_file_system(const QString &folder, const char *size)
         : folder(QFile::encodeName(folder)),
-          mounted(::mount("tmpfs", this->folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                          size) == 0)
+          mounted(::mount("tmpfs", this->folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, size) ==
+                  0)
     {
     }
     ~small_file_system()
@@ -91,7 +95,7 @@ public:
         return ::close(file) == 0;
     }
 
-private:
+  private:
     QByteArray folder;
     bool mounted;
 };
@@ -101,10 +105,11 @@ private:
 
 // The settings file in a folder that cannot be written and on a full disk: the program starts with
 // what it can read, a failing save is not shown, the count runs, and nothing is left half written.
-class test_settings_disk_faults : public QObject {
+class test_settings_disk_faults : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
 
     void folder_that_cannot_be_written_data();
@@ -112,7 +117,7 @@ private slots:
     void full_file_system_data();
     void full_file_system();
 
-private:
+  private:
     QString settings_path() const { return folder.filePath(QStringLiteral("关机.txt")); }
     void start_and_set(const QString &hours, const QString &minutes);
 

@@ -1,7 +1,7 @@
 #include "test_files.h"
 
-#include "countdown/set1.h"
-#include "settings/prefill.h"
+#include "app/qt/prefill.h"
+#include "app/qt/set1.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -16,7 +16,8 @@
 #include <sys/stat.h>
 #endif
 
-namespace {
+namespace
+{
 
 // What lies at a path, link target included, so a test can tell that it is left as it was.
 QString what_lies_at(const QString &path)
@@ -32,10 +33,11 @@ QString what_lies_at(const QString &path)
 
 } // namespace
 
-class test_settings_store : public QObject {
+class test_settings_store : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
 
     void first_start_creates_the_file();
@@ -52,7 +54,7 @@ private slots:
     void save_replaces_the_whole_file();
     void failing_save_keeps_the_count_and_the_old_file();
 
-private:
+  private:
     QString settings_path() const { return work->filePath(QStringLiteral("关机.txt")); }
 
     std::unique_ptr<QTemporaryDir> work;
@@ -83,15 +85,24 @@ void test_settings_store::stored_duration_prefills_the_entries_data()
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("minutes");
 
-    QTest::newRow("one minute") << QByteArray("time=60") << "0" << "1";
-    QTest::newRow("seconds dropped") << QByteArray("time=119") << "0" << "1";
-    QTest::newRow("minus one minute") << QByteArray("time=-60") << "-1" << "59";
-    QTest::newRow("minus one hour") << QByteArray("time=-3600") << "-1" << "0";
-    QTest::newRow("no key") << QByteArray("120") << "0" << "2";
-    QTest::newRow("line end") << QByteArray("time=120\n") << "0" << "2";
-    QTest::newRow("spaces around") << QByteArray("  time=120  ") << "0" << "2";
-    QTest::newRow("two keys") << QByteArray("time=1 time=600") << "0" << "10";
-    QTest::newRow("a day and a half") << QByteArray("time=131400") << "36" << "30";
+    QTest::newRow("one minute") << QByteArray("time=60") << "0"
+                                << "1";
+    QTest::newRow("seconds dropped") << QByteArray("time=119") << "0"
+                                     << "1";
+    QTest::newRow("minus one minute") << QByteArray("time=-60") << "-1"
+                                      << "59";
+    QTest::newRow("minus one hour") << QByteArray("time=-3600") << "-1"
+                                    << "0";
+    QTest::newRow("no key") << QByteArray("120") << "0"
+                            << "2";
+    QTest::newRow("line end") << QByteArray("time=120\n") << "0"
+                              << "2";
+    QTest::newRow("spaces around") << QByteArray("  time=120  ") << "0"
+                                   << "2";
+    QTest::newRow("two keys") << QByteArray("time=1 time=600") << "0"
+                              << "10";
+    QTest::newRow("a day and a half") << QByteArray("time=131400") << "36"
+                                      << "30";
 }
 
 void test_settings_store::stored_duration_prefills_the_entries()
@@ -187,13 +198,34 @@ void test_settings_store::set_writes_the_count_and_the_file_data()
     QTest::addColumn<QString>("prefilled_hours");
     QTest::addColumn<QString>("prefilled_minutes");
 
-    QTest::newRow("one hour") << "1" << "0" << "3600秒后关机" << QByteArray("time=3600") << "1" << "0";
-    QTest::newRow("hours empty") << "" << "10" << "600秒后关机" << QByteArray("time=600") << "0" << "10";
-    QTest::newRow("sixty minutes") << "0" << "60" << "3600秒后关机" << QByteArray("time=3600") << "1" << "0";
-    QTest::newRow("both empty") << "" << "" << "0秒后关机" << QByteArray("time=0") << "0" << "0";
-    QTest::newRow("negative hours") << "-1" << "0" << "-3600秒后关机" << QByteArray("time=-3600") << "-1" << "0";
-    QTest::newRow("letters") << "abc" << "5" << "300秒后关机" << QByteArray("time=300") << "0" << "5";
-    QTest::newRow("full-width hours") << "\uff12" << "" << "7200秒后关机" << QByteArray("time=7200") << "2" << "0";
+    QTest::newRow("one hour") << "1"
+                              << "0"
+                              << "3600秒后关机" << QByteArray("time=3600") << "1"
+                              << "0";
+    QTest::newRow("hours empty") << ""
+                                 << "10"
+                                 << "600秒后关机" << QByteArray("time=600") << "0"
+                                 << "10";
+    QTest::newRow("sixty minutes") << "0"
+                                   << "60"
+                                   << "3600秒后关机" << QByteArray("time=3600") << "1"
+                                   << "0";
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "0秒后关机" << QByteArray("time=0") << "0"
+                                << "0";
+    QTest::newRow("negative hours") << "-1"
+                                    << "0"
+                                    << "-3600秒后关机" << QByteArray("time=-3600") << "-1"
+                                    << "0";
+    QTest::newRow("letters") << "abc"
+                             << "5"
+                             << "300秒后关机" << QByteArray("time=300") << "0"
+                             << "5";
+    QTest::newRow("full-width hours") << "\uff12"
+                                      << ""
+                                      << "7200秒后关机" << QByteArray("time=7200") << "2"
+                                      << "0";
 }
 
 // The set button writes the count and the file, and the next start pre-fills the same duration.
@@ -224,7 +256,7 @@ void test_settings_store::set_writes_the_count_and_the_file()
 void test_settings_store::save_replaces_the_whole_file()
 {
     write_file(settings_path(), "time=123456789\nsomething else\n");
-    QVERIFY(save_settings(settings_path(), 5));
+    QVERIFY(save_settings(settings_path().toStdU16String(), 5));
     QCOMPARE(contents(settings_path()), QByteArray("time=5"));
     QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"关机.txt"});
 }
@@ -234,14 +266,15 @@ void test_settings_store::failing_save_keeps_the_count_and_the_old_file()
     // A folder where the file should be cannot be replaced, whoever runs the test.
     QVERIFY(QDir().mkpath(settings_path()));
     write_file(QDir(settings_path()).filePath(QStringLiteral("inside")), "kept");
-    QVERIFY(!save_settings(settings_path(), 60));
+    QVERIFY(!save_settings(settings_path().toStdU16String(), 60));
 
     entry_1.setText(QStringLiteral("0"));
     entry_2.setText(QStringLiteral("2"));
     set1(&entry_1, &entry_2, &entry_3, settings_path());
     QCOMPARE(entry_3.text(), QStringLiteral("120秒后关机"));
     QVERIFY(QFileInfo(settings_path()).isDir());
-    QCOMPARE(contents(QDir(settings_path()).filePath(QStringLiteral("inside"))), QByteArray("kept"));
+    QCOMPARE(contents(QDir(settings_path()).filePath(QStringLiteral("inside"))),
+             QByteArray("kept"));
     QCOMPARE(QDir(work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"关机.txt"});
 }

@@ -1,6 +1,8 @@
 #include "test_window_fixture.h"
 
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_status_line.h"
+#include "app/qt/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
@@ -20,7 +22,8 @@
 
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 // Stands in for the command processor: records every command the ticker hands over.
 struct recorded_commands {
@@ -36,9 +39,9 @@ struct recorded_commands {
 
 command_runner recorder(const std::shared_ptr<recorded_commands> &record)
 {
-    return [record](const QString &command) {
+    return [record](const std::u16string &command) {
         const std::lock_guard lock(record->mutex);
-        record->commands.append(command);
+        record->commands.append(to_qstring(command));
     };
 }
 
@@ -59,10 +62,11 @@ qint64 milliseconds_to_destroy(std::unique_ptr<countdown_ticker> &ticker)
 
 } // namespace
 
-class test_ticker : public QObject {
+class test_ticker : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -76,7 +80,7 @@ private slots:
     void destroyed_line_wakes_a_sleeping_ticker();
     void click_lands_wholly_before_or_after_a_turn();
 
-private:
+  private:
     main_window build();
 
     std::unique_ptr<QTemporaryDir> work;
@@ -107,11 +111,11 @@ main_window test_ticker::build()
 void test_ticker::idle_text_at_start_then_left_alone()
 {
     const main_window ui = build();
-    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
     ticker.start();
 
     QVERIFY(ui.entry_3->text().isEmpty());
-    QTRY_COMPARE(ui.entry_3->text(), idle_text.toString());
+    QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));
 
     // Later turns leave the line, and the user's cursor in it, alone.
     ui.entry_3->setCursorPosition(3);
@@ -127,11 +131,11 @@ void test_ticker::count_runs_down_and_shuts_down_once()
     const main_window ui = build();
     ui.entry_3->setText(QStringLiteral("3秒后关机"));
     QSignalSpy changes(ui.entry_3, &QLineEdit::textChanged);
-    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
     ticker.start();
 
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
-    QCOMPARE(record->taken().constFirst(), shutdown_command());
+    QCOMPARE(record->taken().constFirst(), to_qstring(shutdown_command()));
     QCOMPARE(changes.count(), 3);
     QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("2秒后关机"));
     QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("1秒后关机"));
@@ -151,12 +155,12 @@ void test_ticker::cleared_line_brings_the_idle_text_back()
 {
     const main_window ui = build();
     ui.entry_3->setText(QStringLiteral("abc"));
-    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
     ticker.start();
 
-    QTRY_COMPARE(ui.entry_3->text(), bad_count_text.toString());
+    QTRY_COMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
     ui.entry_3->clear();
-    QTRY_COMPARE(ui.entry_3->text(), idle_text.toString());
+    QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));
     QVERIFY(record->taken().isEmpty());
 }
 
@@ -167,7 +171,7 @@ void test_ticker::count_goes_on_while_minimised()
     ui.window->showMinimized();
     QTRY_VERIFY(ui.window->isMinimized());
     ui.entry_3->setText(QStringLiteral("2秒后关机"));
-    countdown_ticker ticker(ui.entry_3, recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
     ticker.start();
 
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
@@ -195,7 +199,8 @@ void test_ticker::closing_during_a_count_issues_no_command()
     const main_window ui = build();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
     ui.entry_3->setText(count);
-    auto ticker = std::make_unique<countdown_ticker>(ui.entry_3, recorder(record), 20ms);
+    auto ticker =
+        std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry_3), recorder(record), 20ms);
     ticker->start();
 
     if (turn_queued) {
@@ -221,7 +226,8 @@ void test_ticker::closing_during_a_count_issues_no_command()
 void test_ticker::queued_turn_never_holds_up_the_end()
 {
     const main_window ui = build();
-    auto ticker = std::make_unique<countdown_ticker>(ui.entry_3, recorder(record), 10ms);
+    auto ticker =
+        std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
     ticker->start();
     // The GUI thread never comes round to the turn the ticker is waiting for.
     std::this_thread::sleep_for(50ms);
@@ -234,7 +240,8 @@ void test_ticker::destroyed_line_wakes_a_sleeping_ticker()
     auto *line = new QLineEdit;
     line->show();
     line->setText(QStringLiteral("100秒后关机"));
-    auto ticker = std::make_unique<countdown_ticker>(line, recorder(record), std::chrono::hours(1));
+    auto ticker = std::make_unique<countdown_ticker>(qt_status_line_host(line), recorder(record),
+                                                     std::chrono::hours(1));
     ticker->start();
     QTRY_COMPARE(line->text(), QStringLiteral("99秒后关机"));
 
@@ -249,17 +256,18 @@ void test_ticker::click_lands_wholly_before_or_after_a_turn()
 {
     const main_window ui = build();
     ui.entry_1->setText(QStringLiteral("0"));
-    countdown_ticker ticker(ui.entry_3, recorder(record), 0ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 0ms);
     ticker.start();
 
     for (int minutes = 1; minutes <= 200; ++minutes) {
         ui.entry_2->setText(QString::number(minutes));
         QTest::mouseClick(ui.button_1, Qt::LeftButton);
-        const QString set_text = countdown_text(minutes * 60);
+        const QString set_text = to_qstring(countdown_text(minutes * 60));
         QCOMPARE(ui.entry_3->text(), set_text);
         QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
         QVERIFY(turn.wait(5000));
-        QCOMPARE(turn.constFirst().constFirst().toString(), countdown_text(minutes * 60 - 1));
+        QCOMPARE(turn.constFirst().constFirst().toString(),
+                 to_qstring(countdown_text(minutes * 60 - 1)));
     }
     QVERIFY(record->taken().isEmpty());
 }

@@ -1,9 +1,9 @@
 #include "test_window_fixture.h"
 
-#include "app/assets_folder.h"
-#include "app/main_window.h"
-#include "app/pictures.h"
-#include "app/window_geometry.h"
+#include "app/qt/assets_folder.h"
+#include "app/qt/main_window.h"
+#include "app/qt/pictures.h"
+#include "app/widget_table.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,10 +18,11 @@
 
 #include <memory>
 
-class test_window : public QObject {
+class test_window : public QObject
+{
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
     void cleanup();
 
@@ -42,7 +43,7 @@ private slots:
     void unreadable_pictures_leave_a_working_window_data();
     void unreadable_pictures_leave_a_working_window();
 
-private:
+  private:
     main_window build(const QString &father_path = QStringLiteral(ASSETS_DIR));
 
     std::unique_ptr<QTemporaryDir> work;
@@ -84,7 +85,8 @@ void test_window::offsets()
 {
     QFETCH(QSize, screen);
     QFETCH(QPoint, offsets);
-    QCOMPARE(window_offsets(screen), offsets);
+    const whole_point placed = window_offsets({screen.width(), screen.height()});
+    QCOMPARE(QPoint(placed.x, placed.y), offsets);
 }
 
 void test_window::window_is_fixed_white_and_centred()
@@ -127,7 +129,8 @@ void test_window::widgets_in_order_and_place()
     QFETCH(QRect, place);
 
     const main_window ui = build();
-    const QList<QWidget *> children = ui.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> children =
+        ui.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(children.size(), 8);
     QCOMPARE(children.at(stacking)->objectName(), name);
     QCOMPARE(children.at(stacking)->geometry(), place);
@@ -151,12 +154,18 @@ void test_window::pictures_in_order_and_place_data()
     QTest::addColumn<int>("stacking");
     QTest::addColumn<QPointF>("centre");
 
-    QTest::newRow("title strip") << "image_1" << "image_1.png" << 0 << QPointF(200, 14);
-    QTest::newRow("hours frame") << "entry_bg_1" << "entry_1.png" << 1 << QPointF(97.5, 85);
-    QTest::newRow("minutes frame") << "entry_bg_2" << "entry_2.png" << 2 << QPointF(247.5, 85);
-    QTest::newRow("hours label") << "image_2" << "image_2.png" << 3 << QPointF(174, 85);
-    QTest::newRow("minutes label") << "image_3" << "image_3.png" << 4 << QPointF(324, 85);
-    QTest::newRow("status frame") << "entry_bg_3" << "entry_3.png" << 5 << QPointF(200, 199);
+    QTest::newRow("title strip") << "image_1"
+                                 << "image_1.png" << 0 << QPointF(200, 14);
+    QTest::newRow("hours frame") << "entry_bg_1"
+                                 << "entry_1.png" << 1 << QPointF(97.5, 85);
+    QTest::newRow("minutes frame") << "entry_bg_2"
+                                   << "entry_2.png" << 2 << QPointF(247.5, 85);
+    QTest::newRow("hours label") << "image_2"
+                                 << "image_2.png" << 3 << QPointF(174, 85);
+    QTest::newRow("minutes label") << "image_3"
+                                   << "image_3.png" << 4 << QPointF(324, 85);
+    QTest::newRow("status frame") << "entry_bg_3"
+                                  << "entry_3.png" << 5 << QPointF(200, 199);
 }
 
 void test_window::pictures_in_order_and_place()
@@ -183,9 +192,9 @@ void test_window::pictures_in_order_and_place()
 void test_window::sharp_pictures_on_scaled_screens_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *file : {"image_1.png", "image_2.png", "image_3.png", "button_1.png",
-                             "button_2.png", "button_3.png", "button_4.png", "entry_1.png",
-                             "entry_2.png", "entry_3.png"})
+    for (const char *file :
+         {"image_1.png", "image_2.png", "image_3.png", "button_1.png", "button_2.png",
+          "button_3.png", "button_4.png", "entry_1.png", "entry_2.png", "entry_3.png"})
         QTest::newRow(file) << QString::fromLatin1(file);
 }
 
@@ -293,9 +302,9 @@ void test_window::unreadable_pictures_leave_a_working_window()
     QFETCH(QString, kind);
     const QString broken = work->filePath(QStringLiteral("broken-assets"));
     QVERIFY(QDir().mkpath(broken));
-    for (const char *file : {"guanji.ico", "image_1.png", "button_1.png", "entry_1.png",
-                             "entry_2.png", "image_2.png", "image_3.png", "button_2.png",
-                             "button_3.png", "button_4.png", "entry_3.png"}) {
+    for (const char *file :
+         {"guanji.ico", "image_1.png", "button_1.png", "entry_1.png", "entry_2.png", "image_2.png",
+          "image_3.png", "button_2.png", "button_3.png", "button_4.png", "entry_3.png"}) {
         const QString name = QString::fromLatin1(file);
         const QString path = QDir(broken).filePath(name);
         if (kind != QStringLiteral("missing")) {
@@ -304,7 +313,7 @@ void test_window::unreadable_pictures_leave_a_working_window()
             QFile picture(path);
             QVERIFY(picture.open(QIODevice::WriteOnly));
             picture.write(kind == QStringLiteral("cut short") ? whole.read(64)
-                                                               : QByteArray("no picture\n"));
+                                                              : QByteArray("no picture\n"));
         }
         QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Cannot load picture ") +
                                                       QDir::toNativeSeparators(path)));

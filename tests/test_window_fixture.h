@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/main_window.h"
+#include "app/qt/main_window.h"
 
 #include <QSize>
 #include <QString>

@@ -1,8 +1,10 @@
-#include "app/assets_folder.h"
-#include "app/main_window.h"
+#include "app/qt/assets_folder.h"
+#include "app/qt/main_window.h"
+#include "app/qt/prefill.h"
+#include "app/qt/qt_status_line.h"
+#include "app/qt/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/ticker.h"
-#include "settings/prefill.h"
 #include "settings/settings_store.h"
 
 #include <QApplication>
@@ -14,7 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
 
     const QString father_path = assets_folder();
-    const QString settings_path = settings_file_name.toString();
+    const QString settings_path = to_qstring(settings_file_name);
 
     const main_window ui =
         build_main_window(father_path, QGuiApplication::primaryScreen()->size(), settings_path);
@@ -22,7 +24,7 @@ int main(int argc, char *argv[])
     prefill_entries(ui.entry_1, ui.entry_2, settings_path);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
-    countdown_ticker thread_1(ui.entry_3, run_in_command_processor);
+    countdown_ticker thread_1(qt_status_line_host(ui.entry_3), run_in_command_processor);
     thread_1.start();
 
     set_window_style(ui.window);

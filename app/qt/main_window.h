@@ -31,7 +31,8 @@ struct main_window {
 // Makes the window centred on a screen of the given size, with its pictures from the assets folder
 // and its buttons bound to their actions. The set button saves to the settings file at
 // settings_path.
-main_window build_main_window(const QString &father_path, QSize screen, const QString &settings_path);
+main_window build_main_window(const QString &father_path, QSize screen,
+                              const QString &settings_path);
 
 // Gives the window its caption style and fixes its size.
 void set_window_style(QWidget *window);

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace {
+namespace
+{
 
 QString high_density_path(const QString &path)
 {

@@ -1,0 +1,41 @@
+#include "core_test.h"
+
+#include "countdown/set_action.h"
+
+TEST_CASE("seconds from the hours and minutes entries")
+{
+    const struct {
+        const char *name;
+        std::u16string_view hours;
+        std::u16string_view minutes;
+        std::int64_t seconds;
+    } cases[] = {
+        {"one hour", u"1", u"0", 3600},
+        {"hours empty", u"", u"10", 600},
+        {"sixty minutes", u"0", u"60", 3600},
+        {"both empty", u"", u"", 0},
+        {"both zero", u"0", u"0", 0},
+        {"negative hours", u"-1", u"0", -3600},
+        {"negative minutes", u"0", u"-30", -1800},
+        {"mixed signs", u"-1", u"59", -60},
+        {"fraction counts as zero", u"1.5", u"2", 120},
+        {"letters count as zero", u"abc", u"5", 300},
+        {"full-width hours", u"\uff12", u"", 7200},
+        {"white space around", u" 1 ", u"\u30002", 3720},
+
+        {"largest exact", u"2562047788015215", u"30", 9223372036854775800},
+        {"one minute past the range", u"2562047788015215", u"31", largest},
+        {"huge hours", u"99999999999999999999", u"", largest},
+        {"huge minutes", u"", u"99999999999999999999", largest},
+        {"hugely negative hours", u"-99999999999999999999", u"0", smallest},
+        {"smallest exact", u"-2562047788015216", u"30", -9223372036854775800},
+        {"one minute below the range", u"-2562047788015216", u"29", smallest},
+        {"huge hours, hugely negative minutes", u"9223372036854775807", u"-9223372036854775808",
+         largest},
+        {"huge parts that nearly cancel", u"153722867280912931", u"-9223372036854775808", 3120},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        CHECK(seconds_from_entries(row.hours, row.minutes) == row.seconds);
+    }
+}
