@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the real program in a fresh working directory on an X display (run it under xvfb-run)
-# and uses it as a person would, with stand-ins for the shutdown commands first on PATH.
+# Starts the real program in a fresh working directory on an X display (run it under
+# tests/with_xvfb.sh) and uses it as a person would, with stand-ins for the shutdown commands
+# first on PATH.
 #   program_test.sh PATH-TO-PROGRAM
 set -euo pipefail
 

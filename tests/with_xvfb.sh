@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command on an X server of its own: Xvfb picks a free display itself (-displayfd), so that
+# tests running side by side never race for the same display number as xvfb-run -a can.
+#   with_xvfb.sh [-s WIDTHxHEIGHTxDEPTH] COMMAND [ARGS...]
+set -euo pipefail
+
+screen=800x600x24
+if [[ "${1:-}" == "-s" ]]; then
+    screen=$2
+    shift 2
+fi
+
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$display_file" 2> /dev/null &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+
+# The server writes its display number once it is ready for clients.
+for _ in $(seq 300); do
+    [[ -s "$display_file" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[[ -s "$display_file" ]] || { echo "Xvfb gave no display within 30 s" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$display_file")"
+"$@"
