@@ -14,11 +14,24 @@ status_line_host qt_status_line_host(QLineEdit *entry_3)
 {
     const QPointer<QLineEdit> line(entry_3);
     status_line_host host;
+    // The queue is made here, on the GUI thread, and lives as long as the line: turns still
+    // waiting in it when the line goes are dropped with it. Held by the host instead, it would
+    // hold the turns, the turns the ticker's state and the state the host, for good.
     const auto queue = std::make_shared<work_queue>();
-    host.run_on_gui_thread = [queue](std::function<void()> work) {
-        queue->push(std::move(work));
+    QObject::connect(entry_3, &QObject::destroyed, [queue] {});
+    const std::weak_ptr<work_queue> line_queue = queue;
+    host.run_on_gui_thread = [line_queue](std::function<void()> work) {
+        const std::shared_ptr<work_queue> waiting = line_queue.lock();
+        if (!waiting)
+            return;
+        waiting->push(std::move(work));
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [queue] { queue->run_waiting(); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [line_queue] {
+                if (const std::shared_ptr<work_queue> ready = line_queue.lock())
+                    ready->run_waiting();
+            },
+            Qt::QueuedConnection);
     };
     // A closed window is deleted only once the event loop comes round to it; a turn queued in
     // between must already count it as gone, or it could still shut the machine down.
