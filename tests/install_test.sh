@@ -57,6 +57,8 @@ install_into() {
     done < <(cd "$folder" && changed_paths "$@")
 }
 
+files_in() { find "$1" -maxdepth 1 -type f -printf '%f\n' | sort; }
+
 # The installation under ROOT: the program with its assets in lib/shutdown-timer, a relative link
 # to it in bin, and the files that put it in menus, in man and in software centres.
 check_layout() {
@@ -65,7 +67,7 @@ check_layout() {
     [[ -L "$link" && "$(readlink "$link")" != /* ]] || fail "$link is no relative link"
     [[ "$(readlink -f "$link")" == "$program" && -x "$program" ]] ||
         fail "$link leads to $(readlink -f "$link"), not to $program"
-    diff <(ls "$source_folder/assets" | grep -vx src) <(ls "$root/lib/shutdown-timer/assets") ||
+    diff <(files_in "$source_folder/assets") <(files_in "$root/lib/shutdown-timer/assets") ||
         fail "the assets beside $program differ from the source's"
     for file in share/applications/shutdown-timer.desktop share/icons/hicolor/48x48/apps/shutdown-timer.png \
         share/icons/hicolor/256x256/apps/shutdown-timer.png share/man/man1/shutdown-timer.1.gz \
