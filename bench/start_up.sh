@@ -13,7 +13,7 @@ program=$(readlink -f "$2")
 baseline=$(readlink -f "$3")
 runs=$4
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/stand_ins.sh"
+source "$here/../tests/stand_ins.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

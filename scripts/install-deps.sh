@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and running the program need, and with
-# --test, --bench or --clang what the tests, the benchmarks or the sanitizer and fuzz builds need;
+# --test, --bench, --clang, --package or --screenshot what the tests, the benchmarks, the
+# sanitizer and fuzz builds, the Debian package and its checks or the screenshot need;
 # nothing when they are all there already.
 set -euo pipefail
 
@@ -13,12 +14,18 @@ packages=(
 for option in "$@"; do
     case "$option" in
     # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
-    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3) ;;
+    # strace to see that an install writes nothing outside its prefix.
+    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace) ;;
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
+    # dpkg-dev and file for CPack's package with its computed dependencies; the checkers; an X
+    # server to start the installed program on.
+    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
+    # ImageMagick's import to take the screenshot of the window.
+    --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
     *)
-        echo "Unknown option '$option': use --test, --bench or --clang." >&2
+        echo "Unknown option '$option': use --test, --bench, --clang, --package or --screenshot." >&2
         exit 2
         ;;
     esac

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Stand-ins for the system's shutdown commands, for every run of the real program: sourced by the
-# benchmark scripts. The program hands "systemctl poweroff || shutdown -h now" to /bin/sh, which
-# finds the commands on the PATH, so a folder of stand-ins first on it catches every call.
+# benchmark scripts and the tests of an installed program. The program hands
+# "systemctl poweroff || shutdown -h now" to /bin/sh, which finds the commands on the PATH, so a
+# folder of stand-ins first on it catches every call.
 
 # Makes the stand-ins in FOLDER; each only appends its name and arguments to LOG.
 make_stand_ins() {
@@ -20,7 +21,7 @@ check_stand_ins() {
     for command in shutdown systemctl poweroff halt; do
         found=$(sh -c "command -v $command" || true)
         if [[ "$found" != "$folder/$command" ]]; then
-            echo "bench: '$command' resolves to '${found:-nothing}', not the stand-in; not starting the program" >&2
+            echo "'$command' resolves to '${found:-nothing}', not the stand-in; not starting the program" >&2
             exit 1
         fi
     done
