@@ -143,7 +143,9 @@ void test_window::widgets_in_order_and_place()
     if (auto *button = qobject_cast<QPushButton *>(children.at(stacking))) {
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->iconSize(), place.size());
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+        // Tab reaches every button but the one that does nothing; a click takes no focus.
+        QCOMPARE(button->focusPolicy(),
+                 name == QStringLiteral("button_2") ? Qt::NoFocus : Qt::TabFocus);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"
 #include "app/qt/qt_text.h"
@@ -58,15 +59,18 @@ QPushButton *image_button(QWidget *window, const image_button_spec &spec,
     auto *button = new QPushButton(window);
     button->setObjectName(to_qstring(spec.name));
     button->setGeometry(place);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches a button and Space presses it; a click leaves the focus in the entry it was in.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFlat(true);
     if (picture.isNull()) {
         // Without its picture the button still shows where it is and still works.
         button->setStyleSheet(QStringLiteral("QPushButton { background: #E4E7EC; border: 1px solid "
-                                             "#9AA1AC; padding: 0; }"));
+                                             "#9AA1AC; padding: 0; outline: none; }"));
         return button;
     }
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    // No focus frame: a button that has the focus looks just like the others.
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; padding: 0; outline: none; }"));
     button->setIcon(QIcon(picture));
     button->setIconSize(place.size());
     return button;
@@ -132,6 +136,9 @@ main_window build_main_window(const QString &father_path, QSize screen,
                      [=] { set1(entry_1, entry_2, entry_3, settings_path); });
     QObject::connect(ui.button_3, &QPushButton::clicked, window, [=] { zuixiaohua(window); });
     QObject::connect(ui.button_4, &QPushButton::clicked, window, [=] { guanbi(window); });
+
+    name_for_assistive_technology(ui);
+    set_keyboard_order(ui);
     return ui;
 }
 
