@@ -14,8 +14,10 @@ packages=(
 for option in "$@"; do
     case "$option" in
     # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
-    # strace to see that an install writes nothing outside its prefix.
-    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace) ;;
+    # strace to see that an install writes nothing outside its prefix. A private session bus, the
+    # AT-SPI bus and pyatspi to read the program as a screen reader does.
+    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace
+        dbus-daemon dbus-bin at-spi2-core python3-pyatspi) ;;
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;

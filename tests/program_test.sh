@@ -9,12 +9,9 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# Stand-ins that only record how they were called.
-mkdir "$work/stubs" "$work/bin" "$work/run"
-for command in shutdown systemctl poweroff halt; do
-    printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$command" "$work/calls.log" > "$work/stubs/$command"
-    chmod +x "$work/stubs/$command"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"
+mkdir "$work/bin" "$work/run"
+make_stand_ins "$work/stubs" "$work/calls.log"
 # Started through a link on the PATH by its bare name, the program must still find its pictures.
 ln -s "$program" "$work/bin/shutdown-timer"
 export PATH="$work/stubs:$work/bin:$PATH"

@@ -3,12 +3,32 @@
 #include "app/qt/qt_text.h"
 #include "countdown/work_queue.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
 
 #include <memory>
+
+namespace
+{
+
+void drop_accessibility_update(QAccessibleEvent *) {}
+
+// Screen readers speak a focused line's new text as it comes, so a count rewritten each second
+// would be spoken each second. The ticker's rewrites are kept from them; the line's text can
+// still be read whenever it is asked for, and what the user types or the set button writes is
+// reported as usual.
+void rewrite_unannounced(QLineEdit *line, const QString &text)
+{
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(drop_accessibility_update);
+    line->setText(text);
+    QAccessible::installUpdateHandler(previous);
+}
+
+} // namespace
 
 status_line_host qt_status_line_host(QLineEdit *entry_3)
 {
@@ -42,7 +62,7 @@ status_line_host qt_status_line_host(QLineEdit *entry_3)
     };
     host.write_line = [line](const std::u16string &text) {
         if (line)
-            line->setText(to_qstring(text));
+            rewrite_unannounced(line, to_qstring(text));
     };
     host.when_line_gone = [entry_3](std::function<void()> line_gone) {
         QObject::connect(entry_3, &QObject::destroyed, std::move(line_gone));

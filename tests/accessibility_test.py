@@ -1,0 +1,208 @@
+"""The real program as a screen reader finds it on the AT-SPI bus, used with the keyboard alone.
+
+Run by accessibility_test.sh, which gives it a session bus of its own and stand-ins for the
+shutdown commands first on PATH:
+    accessibility_test.py PROGRAM WORKING-DIRECTORY
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+IDLE_TEXT = "x秒后关机，by.Morvane"
+# What each control is, as (role, name, description, focusable), in the order the window makes
+# them. A screen reader reads the role and the name, and the description after them.
+CONTROLS = [
+    ("push button", "设定", "按小时和分钟开始倒计时", True),
+    ("text", "小时", "", True),
+    ("text", "分钟", "", True),
+    ("push button", "无作用", "", False),
+    ("push button", "最小化", "", True),
+    ("push button", "关闭", "关闭程序，不会关机", True),
+    ("text", "剩余秒数", "倒计时的秒数，到零时关机", True),
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def pump_until(condition, seconds, what):
+    """Serves the AT-SPI events while waiting for a condition, for at most the given time."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        result = condition()
+        if result:
+            return result
+        check(time.monotonic() < deadline, "timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def described(accessible):
+    try:
+        return "%s %r" % (accessible.getRoleName(), accessible.name)
+    except Exception:  # An object that is already gone says nothing any more.
+        return "(gone)"
+
+
+class Listener:
+    """Keeps what the program announces: focus changes and text changes."""
+
+    def __init__(self):
+        self.events = []
+        for kind in ("object:text-changed", "object:state-changed:focused"):
+            pyatspi.Registry.registerEventListener(self.keep, kind)
+
+    def keep(self, event):
+        data = event.any_data if isinstance(event.any_data, str) else ""
+        self.events.append((event.type, described(event.source), event.detail1, data))
+
+    def text_changes_of(self, name):
+        return [e for e in self.events if e[0].startswith("object:text-changed")
+                and e[1] == "text %r" % name]
+
+    def focused(self, role, name):
+        wanted = "%s %r" % (role, name)
+        return any(e[0] == "object:state-changed:focused" and e[1] == wanted and e[2] == 1
+                   for e in self.events)
+
+
+def find_window(pid):
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.get_process_id() == pid and \
+                application.childCount > 0:
+            return application.getChildAtIndex(0)
+    return None
+
+
+def text_of(accessible):
+    text = accessible.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def read_tree(window):
+    """Reads the window as a screen reader does and checks every control's role, name and state."""
+    check(window.name == "定时关机", "window named %r" % window.name)
+    controls = [window.getChildAtIndex(i) for i in range(window.childCount)][1:]
+    found = [(c.getRoleName(), c.name, c.description,
+              c.getState().contains(pyatspi.STATE_FOCUSABLE)) for c in controls]
+    check(found == CONTROLS, "controls are %r" % found)
+    for control in controls:
+        if control.getRoleName() == "text":
+            check(control.getState().contains(pyatspi.STATE_EDITABLE),
+                  "%s is not editable" % described(control))
+    status_line = controls[-1]
+    attributes = dict(a.split(":", 1) for a in status_line.getAttributes())
+    check("live" not in attributes and "container-live" not in attributes,
+          "the status line is a live region: %r" % attributes)
+    return {c.name: c for c in controls}
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def press(listener, key, role, name):
+    xdotool("key", key)
+    pump_until(lambda: listener.focused(role, name), 30, "%s on %s %r" % (key, role, name))
+
+
+def counts_down_unannounced(listener, status_line, turns):
+    """Sees the ticker rewrite the line on several turns, with no text change announced."""
+    listener.events.clear()
+    seen = [text_of(status_line)]
+
+    def another_turn():
+        if text_of(status_line) != seen[-1]:
+            seen.append(text_of(status_line))
+        return len(seen) > turns
+
+    pump_until(another_turn, 30, "the count to go on")
+    check(all(t.endswith("秒后关机") for t in seen), "the line showed %r" % seen)
+    announced = listener.text_changes_of("剩余秒数")
+    check(not announced, "the ticker's rewrites were announced: %r" % announced)
+    return seen
+
+
+def run(program, work):
+    with open(os.path.join(work, "关机.txt"), "w", encoding="ascii") as settings:
+        settings.write("time=7200")
+    listener = Listener()
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    process = subprocess.Popen([program], cwd=work, env=environment)
+    try:
+        window = pump_until(lambda: find_window(process.pid), 30, "the window on the bus")
+        controls = read_tree(window)
+        status_line = controls["剩余秒数"]
+        pump_until(lambda: text_of(status_line) == IDLE_TEXT, 30, "the idle text")
+        check((text_of(controls["小时"]), text_of(controls["分钟"])) == ("2", "0"),
+              "the entries were not filled from the settings file")
+
+        print("The keyboard alone: the hours have the focus, Tab goes to set, Space starts")
+        window_id = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                    str(process.pid)], check=True, capture_output=True,
+                                   text=True).stdout.split()[0]
+        xdotool("windowfocus", "--sync", window_id)
+        pump_until(lambda: listener.focused("text", "小时"), 30, "the focus on the hours")
+        xdotool("key", "ctrl+a")
+        xdotool("type", "0")
+        press(listener, "Tab", "text", "分钟")
+        xdotool("type", "1")
+        press(listener, "Tab", "push button", "设定")
+        listener.events.clear()
+        xdotool("key", "space")
+        pump_until(lambda: text_of(status_line) in ("60秒后关机", "59秒后关机"), 30,
+                   "the count from Space on set")
+        with open(os.path.join(work, "关机.txt"), encoding="ascii") as settings:
+            check(settings.read() == "time=60", "the settings were not saved")
+        check(listener.text_changes_of("剩余秒数"), "the set button's count was not reported")
+
+        print("The count runs unannounced, with the focus elsewhere and on the line itself")
+        counts_down_unannounced(listener, status_line, 3)
+        press(listener, "Tab", "text", "剩余秒数")
+        seen = counts_down_unannounced(listener, status_line, 3)
+        print("  read when asked: %s" % ", ".join(seen))
+
+        print("Typing into the line is reported as usual")
+        listener.events.clear()
+        xdotool("key", "End")
+        xdotool("type", "0")
+        pump_until(lambda: listener.text_changes_of("剩余秒数"), 30, "the typed text reported")
+
+        print("Tab goes on to close and minimise and round to the hours; Space on close ends it")
+        press(listener, "Tab", "push button", "关闭")
+        press(listener, "Tab", "push button", "最小化")
+        press(listener, "Tab", "text", "小时")
+        press(listener, "shift+Tab", "push button", "最小化")
+        press(listener, "shift+Tab", "push button", "关闭")
+        xdotool("key", "space")
+        check(process.wait(timeout=30) == 0, "the program exited with %d" % process.returncode)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+def main():
+    try:
+        run(os.path.abspath(sys.argv[1]), sys.argv[2])
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        print("FAIL: %s" % failure, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
