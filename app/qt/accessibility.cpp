@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <initializer_list>
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace
@@ -40,8 +41,8 @@ void name_for_assistive_technology(const main_window &ui)
 void set_keyboard_order(const main_window &ui)
 {
     ui.button_2->setFocusPolicy(Qt::NoFocus);
-    const std::initializer_list<QWidget *> order = {ui.entry_1, ui.entry_2,  ui.button_1,
-                                                    ui.entry_3, ui.button_4, ui.button_3};
-    for (auto previous = order.begin(), next = previous + 1; next != order.end(); previous = next++)
-        QWidget::setTabOrder(*previous, *next);
+    QWidget *const order[] = {ui.entry_1, ui.entry_2,  ui.button_1,
+                              ui.entry_3, ui.button_4, ui.button_3};
+    for (std::size_t next = 1; next < std::size(order); ++next)
+        QWidget::setTabOrder(order[next - 1], order[next]);
 }
