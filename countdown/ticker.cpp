@@ -65,7 +65,9 @@ void run_turn(const std::shared_ptr<shared_state> &state)
         if (turn->new_text && *turn->new_text != *text)
             state->host.write_line(*turn->new_text);
     }
-    state->set_count_runs(turn && count_runs_after(*turn));
+    // A count that has run out still runs until its command has been handed over (check).
+    if (!turn || !turn->shut_down)
+        state->set_count_runs(turn && count_runs_after(*turn));
     {
         const std::lock_guard lock(state->mutex);
         state->last_turn = turn;
@@ -141,6 +143,7 @@ void countdown_ticker::check()
         if (turn->shut_down) {
             if (!state->is_stopping())
                 run_command(shutdown_command());
+            state->host.run_on_gui_thread([state = state] { state->set_count_runs(false); });
             return;
         }
         // The pause runs from the end of this turn: a turn's own time adds to the count, and

@@ -24,8 +24,8 @@ struct status_line_host {
     // Called once, while the ticker is made, with what to call once the status line is gone.
     std::function<void(std::function<void()> line_gone)> when_line_gone;
     // Told each time it changes whether a count runs: from the first turn that counts a number
-    // down until a turn does not, the count hands over the shutdown, or the ticker ends. May be
-    // left empty.
+    // down until a turn does not, the command processor has returned from the shutdown command,
+    // the line is gone, or the ticker ends. May be left empty.
     std::function<void(bool count_runs)> count_running_changed;
 };
 

@@ -15,7 +15,8 @@ for option in "$@"; do
     case "$option" in
     # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
     # strace to see that an install writes nothing outside its prefix. A private session bus, the
-    # AT-SPI bus and pyatspi to read the program as a screen reader does.
+    # AT-SPI bus and pyatspi to read the program as a screen reader does; the private session and
+    # system buses of the tests of holding off idle suspend.
     --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi) ;;
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;

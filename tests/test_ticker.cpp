@@ -45,6 +45,34 @@ command_runner recorder(const std::shared_ptr<recorded_commands> &record)
     };
 }
 
+// What the ticker tells of whether a count runs, on the GUI thread, and the shutdown commands it
+// hands over, on its own, in the order they came.
+struct recorded_events {
+    std::mutex mutex;
+    QStringList events;
+
+    void add(const QString &event)
+    {
+        const std::lock_guard lock(mutex);
+        events.append(event);
+    }
+
+    QStringList taken()
+    {
+        const std::lock_guard lock(mutex);
+        return events;
+    }
+};
+
+status_line_host told_of_counts(QLineEdit *line, const std::shared_ptr<recorded_events> &record)
+{
+    status_line_host host = qt_status_line_host(line);
+    host.count_running_changed = [record](bool count_runs) {
+        record->add(count_runs ? QStringLiteral("runs") : QStringLiteral("stops"));
+    };
+    return host;
+}
+
 // Waits long enough for many turns at the given pause; used only to show that nothing happens.
 void let_turns_pass(std::chrono::milliseconds pause)
 {
@@ -79,6 +107,8 @@ class test_ticker : public QObject
     void queued_turn_never_holds_up_the_end();
     void destroyed_line_wakes_a_sleeping_ticker();
     void click_lands_wholly_before_or_after_a_turn();
+    void count_running_told_until_the_command_has_returned();
+    void count_running_told_once_for_each_change();
 
   private:
     main_window build();
@@ -269,6 +299,60 @@ void test_ticker::click_lands_wholly_before_or_after_a_turn()
         QCOMPARE(turn.constFirst().constFirst().toString(),
                  to_qstring(countdown_text(minutes * 60 - 1)));
     }
+    QVERIFY(record->taken().isEmpty());
+}
+
+// The count runs from its first turn until the command processor has returned from the shutdown
+// command: a hold on the system kept for the count lasts until the command is under way.
+void test_ticker::count_running_told_until_the_command_has_returned()
+{
+    const main_window ui = build();
+    ui.entry_3->setText(QStringLiteral("2秒后关机"));
+    const auto events = std::make_shared<recorded_events>();
+    countdown_ticker ticker(
+        told_of_counts(ui.entry_3, events),
+        [events](const std::u16string &) { events->add("command"); }, 10ms);
+    ticker.start();
+
+    const QStringList expected{"runs", "command", "stops"};
+    QTRY_COMPARE_WITH_TIMEOUT(events->taken(), expected, 10000);
+    let_turns_pass(10ms);
+    QCOMPARE(events->taken(), expected);
+}
+
+// Told only when the answer changes: not once a turn, not when a set starts a running count
+// afresh, and once more when the window closes, with nothing after that.
+void test_ticker::count_running_told_once_for_each_change()
+{
+    const main_window ui = build();
+    const auto events = std::make_shared<recorded_events>();
+    auto ticker = std::make_unique<countdown_ticker>(told_of_counts(ui.entry_3, events),
+                                                     recorder(record), 10ms);
+    ticker->start();
+
+    QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));
+    ui.entry_3->setText(QStringLiteral("abc"));
+    QTRY_COMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
+    let_turns_pass(10ms);
+    QCOMPARE(events->taken(), QStringList());
+
+    ui.entry_3->setText(QStringLiteral("500"));
+    QTRY_COMPARE(events->taken(), QStringList{"runs"});
+    let_turns_pass(10ms);
+    ui.entry_2->setText(QStringLiteral("5"));
+    QTest::mouseClick(ui.button_1, Qt::LeftButton);
+    let_turns_pass(10ms);
+    QCOMPARE(events->taken(), QStringList{"runs"});
+
+    ui.entry_3->clear();
+    QTRY_COMPARE(events->taken(), (QStringList{"runs", "stops"}));
+    ui.entry_3->setText(QStringLiteral("500"));
+    QTRY_COMPARE(events->taken(), (QStringList{"runs", "stops", "runs"}));
+
+    QTest::mouseClick(ui.button_4, Qt::LeftButton);
+    QTRY_VERIFY(window.isNull());
+    ticker.reset();
+    QCOMPARE(events->taken(), (QStringList{"runs", "stops", "runs", "stops"}));
     QVERIFY(record->taken().isEmpty());
 }
 

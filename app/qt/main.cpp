@@ -1,4 +1,5 @@
 #include "app/qt/assets_folder.h"
+#include "app/qt/keep_awake.h"
 #include "app/qt/main_window.h"
 #include "app/qt/prefill.h"
 #include "app/qt/qt_status_line.h"
@@ -23,8 +24,13 @@ int main(int argc, char *argv[])
 
     prefill_entries(ui.entry_1, ui.entry_2, settings_path);
 
+    // Holds off idle suspend while a count runs; it outlives the ticker, which tells it.
+    keep_awake awake_1;
+    status_line_host line_3 = qt_status_line_host(ui.entry_3);
+    hold_awake_while_counting(line_3, awake_1);
+
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
-    countdown_ticker thread_1(qt_status_line_host(ui.entry_3), run_in_command_processor);
+    countdown_ticker thread_1(line_3, run_in_command_processor);
     thread_1.start();
 
     set_window_style(ui.window);

@@ -1,0 +1,73 @@
+#include "inhibit_routes.h"
+
+#include "app/qt/dbus_call.h"
+#include "app/qt/keep_awake.h"
+#include "app/qt/qt_text.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QVariantList>
+
+namespace
+{
+
+// A service on the session bus that answers a request with a cookie, and lets go of the hold
+// when given the cookie back.
+struct cookie_service {
+    const char *name;
+    const char *path;
+    const char *interface;
+    const char *take_method;
+    const char *release_method;
+
+    QDBusMessage call(const char *method, const QVariantList &arguments) const
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(QLatin1String(name), QLatin1String(path),
+                                           QLatin1String(interface), QLatin1String(method));
+        message.setArguments(arguments);
+        return message;
+    }
+};
+
+// A service that drops every hold of a caller whose connection to the bus ends: after an exit or
+// a crash nothing is left held.
+void ask_for_cookie(QObject *context, const route_answer &answer, const cookie_service &service,
+                    const QVariantList &arguments)
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    call_async(context, bus, service.call(service.take_method, arguments),
+               [answer, service, bus](const QDBusMessage &reply) {
+                   if (!answers_with(reply, "u")) {
+                       answer.not_held();
+                       return;
+                   }
+                   const uint cookie = reply.arguments().constFirst().toUInt();
+                   answer.held([service, bus, cookie] {
+                       call_and_forget(bus, service.call(service.release_method, {cookie}));
+                   });
+               });
+}
+
+constexpr cookie_service session_manager{"org.gnome.SessionManager", "/org/gnome/SessionManager",
+                                         "org.gnome.SessionManager", "Inhibit", "Uninhibit"};
+constexpr cookie_service power_management{
+    "org.freedesktop.PowerManagement", "/org/freedesktop/PowerManagement/Inhibit",
+    "org.freedesktop.PowerManagement.Inhibit", "Inhibit", "UnInhibit"};
+
+constexpr uint no_window = 0;
+
+} // namespace
+
+void ask_session_manager(QObject *context, const route_answer &answer)
+{
+    ask_for_cookie(
+        context, answer, session_manager,
+        {to_qstring(awake_program_name), no_window, to_qstring(awake_reason), suspend_flag});
+}
+
+void ask_power_management(QObject *context, const route_answer &answer)
+{
+    ask_for_cookie(context, answer, power_management,
+                   {to_qstring(awake_program_name), to_qstring(awake_reason)});
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include <functional>
+
+class QObject;
+
+// Places a call without waiting for it. The reply, or the error that stands for it (no bus, no
+// such service, no answer in time), comes later on the context's thread; none comes once the
+// context is gone.
+void call_async(QObject *context, const QDBusConnection &bus, const QDBusMessage &call,
+                std::function<void(const QDBusMessage &reply)> on_reply);
+
+// Places a call whose answer does not matter, such as letting go of a hold.
+void call_and_forget(const QDBusConnection &bus, const QDBusMessage &call);
+
+// Whether the reply is an answer, not an error, and carries the given D-Bus signature.
+bool answers_with(const QDBusMessage &reply, const char *signature);

@@ -1,0 +1,32 @@
+#include "inhibit_routes.h"
+
+#include "app/qt/dbus_call.h"
+#include "app/qt/keep_awake.h"
+#include "app/qt/qt_text.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
+
+#include <memory>
+
+void ask_logind(QObject *context, const route_answer &answer)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+    call.setArguments({QStringLiteral("idle"), to_qstring(awake_program_name),
+                       to_qstring(awake_reason), QStringLiteral("block")});
+    call_async(context, QDBusConnection::systemBus(), call, [answer](const QDBusMessage &reply) {
+        if (!answers_with(reply, "h")) {
+            answer.not_held();
+            return;
+        }
+        // The lock lasts while the descriptor is open anywhere. Qt's other copies go with the
+        // reply, and Qt opens them close-on-exec, so the shutdown command never inherits one:
+        // dropping this last copy closes it and ends the lock.
+        auto lock = std::make_shared<QDBusUnixFileDescriptor>(
+            reply.arguments().constFirst().value<QDBusUnixFileDescriptor>());
+        answer.held([lock] { *lock = QDBusUnixFileDescriptor(); });
+    });
+}
