@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program in a fresh working directory on an X display (run it under
-# tests/with_xvfb.sh) and uses it as a person would, with stand-ins for the shutdown commands
-# first on PATH.
+# tests/with_xvfb.sh, and tests/with_private_buses.sh to keep it off the machine's own buses) and
+# uses it as a person would, with stand-ins for the shutdown commands first on PATH.
 #   program_test.sh PATH-TO-PROGRAM
 set -euo pipefail
 
@@ -9,7 +9,9 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+
+# Stand-ins that only record how they were called.
 mkdir "$work/bin" "$work/run"
 make_stand_ins "$work/stubs" "$work/calls.log"
 # Started through a link on the PATH by its bare name, the program must still find its pictures.
@@ -17,40 +19,11 @@ ln -s "$program" "$work/bin/shutdown-timer"
 export PATH="$work/stubs:$work/bin:$PATH"
 cd "$work/run"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a condition for up to the given number of seconds.
-wait_for() {
-    local seconds=$1; shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        (( SECONDS < deadline )) || return 1
-        sleep 0.1
-    done
-}
-
 calls() { [[ -f "$work/calls.log" ]] && wc -l < "$work/calls.log" || echo 0; }
 has_calls() { [[ $(calls) -ge $1 ]]; }
-has_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [[ -n "$window" ]]; }
-has_ended() { ! kill -0 "$pid" 2>/dev/null; }
-
-start_program() {
-    shutdown-timer 2> "$work/stderr.log" &
-    pid=$!
-    wait_for 30 has_window || fail "no window appeared"
-    # The idle text arrives on the first turn, about a second after start.
-    sleep 1.5
-}
-
-# Replaces the status line's text by typing into it.
-type_into_status_line() {
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" "$1"
-}
 
 echo "First start: settings file, window, pictures"
-start_program
+start_program shutdown-timer
 [[ "$(xdotool getwindowgeometry "$window")" == *"Position: 200,187"* ]] ||
     fail "window not centred: $(xdotool getwindowgeometry "$window")"
 [[ "$(xdotool getwindowgeometry "$window")" == *"Geometry: 400x225"* ]] || fail "window not 400 x 225"
@@ -62,7 +35,7 @@ echo "A count typed into the status line ends in one shutdown call"
 type_into_status_line 3
 typed_at=$(date +%s%N)
 wait_for 60 has_calls 1 || fail "no shutdown call"
-took_ms=$((($(date +%s%N) - typed_at) / 1000000))
+took_ms=$(milliseconds_since "$typed_at")
 # 3 counts down over three turns and the fourth shuts down: three one-second pauses at least.
 (( took_ms >= 2900 )) || fail "shutdown after only $took_ms ms"
 [[ "$(cat "$work/calls.log")" == "systemctl poweroff" ]] || fail "calls: $(cat "$work/calls.log")"
@@ -75,10 +48,10 @@ wait "$pid" 2>/dev/null || true
 
 echo "Closing during a count exits at once without a shutdown call"
 : > "$work/calls.log"
-start_program
+start_program shutdown-timer
 type_into_status_line 30
 sleep 1.5
-xdotool mousemove --window "$window" 15 14 click 1
+click_close
 wait_for 5 has_ended || fail "program still running after close"
 wait "$pid" || fail "program exited with status $?"
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"

@@ -350,11 +350,12 @@ class logind_stand_in : public QObject, protected QDBusContext
     void watch_for_close(int read_end, const QString &lock)
     {
         auto *notifier = new QSocketNotifier(read_end, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [=] {
+        connect(notifier, &QSocketNotifier::activated, this, [this, notifier, read_end, lock] {
             char byte;
             if (::read(read_end, &byte, 1) > 0)
                 return;
             log.line(QStringLiteral("logind closed %1").arg(lock));
+            notifier->setEnabled(false);
             notifier->deleteLater();
             ::close(read_end);
         });

@@ -26,15 +26,19 @@ start_bus() {
   </policy>
 </busconfig>
 CONFIG
-    dbus-daemon --config-file="$buses/$1.conf" --nofork --print-address=3 3> "$buses/$1.address" &
+    # What the daemon says (that it could not raise its descriptor limit, unless root) is shown
+    # only when it does not start.
+    dbus-daemon --config-file="$buses/$1.conf" --nofork --print-address=3 \
+        3> "$buses/$1.address" 2> "$buses/$1.log" &
     daemons+=($!)
     # The daemon prints its address once it listens.
     for _ in $(seq 300); do
         [[ -s "$buses/$1.address" ]] && return 0
-        kill -0 "${daemons[-1]}" 2>/dev/null || { echo "the $1 bus did not start" >&2; exit 1; }
+        kill -0 "${daemons[-1]}" 2>/dev/null || break
         sleep 0.1
     done
-    echo "the $1 bus gave no address within 30 s" >&2
+    echo "the $1 bus did not start within 30 s:" >&2
+    cat "$buses/$1.log" >&2
     exit 1
 }
 

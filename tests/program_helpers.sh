@@ -1,0 +1,48 @@
+# shellcheck shell=bash
+# What the tests of the real program share; sourced by them, which run under tests/with_xvfb.sh.
+# They set $work, a scratch folder of their own, before they start the program.
+
+# shellcheck source=stand_ins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Polls a condition for up to the given number of seconds.
+wait_for() {
+    local seconds=$1; shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        (( SECONDS < deadline )) || return 1
+        sleep 0.1
+    done
+}
+
+has_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [[ -n "$window" ]]; }
+has_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+# start_program COMMAND...: starts the program in the background, its standard error in
+# $work/stderr.log, and waits for its window.
+start_program() {
+    "$@" 2> "$work/stderr.log" &
+    pid=$!
+    wait_for 30 has_window || fail "no window appeared"
+    # The idle text arrives on the first turn, about a second after start.
+    sleep 1.5
+}
+
+# Replaces the status line's text by typing into it.
+type_into_status_line() {
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a
+    xdotool type --window "$window" "$1"
+}
+
+# Clicks the close button.
+click_close() {
+    xdotool mousemove --window "$window" 15 14 click 1
+}
+
+# Milliseconds since the given time from date +%s%N.
+milliseconds_since() {
+    echo $((($(date +%s%N) - $1) / 1000000))
+}
