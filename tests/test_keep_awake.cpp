@@ -273,9 +273,8 @@ void test_keep_awake::a_stopped_count_lets_go()
 
     counting.set(10);
     QTRY_COMPARE(log.lines(), QStringList{taken.arg(holds[0])});
-    const QString shown_before = line->text();
-    let_turns_pass(10ms);
-    QVERIFY(line->text() != shown_before);
+    // Twenty turns on from 600 seconds.
+    QTRY_VERIFY(line->text().chopped(int(countdown_suffix.size())).toInt() <= 580);
     QCOMPARE(log.lines(), QStringList{taken.arg(holds[0])});
 
     line->setText(stopped_by);
