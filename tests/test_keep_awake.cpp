@@ -94,8 +94,6 @@ struct counting_window {
         ticker->start();
     }
 
-    ~counting_window() { ticker.reset(); }
-
     void set(int minutes) const
     {
         ui.entry_1->setText(QStringLiteral("0"));
@@ -104,7 +102,7 @@ struct counting_window {
     }
 
     const main_window ui;
-    keep_awake awake;
+    keep_awake awake; // outlives the ticker, which tells it
     std::unique_ptr<countdown_ticker> ticker;
 };
 

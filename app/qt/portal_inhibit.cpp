@@ -9,9 +9,8 @@
 #include <QDBusObjectPath>
 #include <QObject>
 #include <QPointer>
+#include <QUuid>
 #include <QVariantMap>
-
-#include <cstdint>
 
 namespace
 {
@@ -19,11 +18,12 @@ namespace
 const QString portal_service = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString request_interface = QStringLiteral("org.freedesktop.portal.Request");
 
-// A token for the request's handle, unique on this connection.
-QString next_token()
+// A token for the request's handle, unique on this connection, of the letters and digits that a
+// path may hold.
+QString new_token()
 {
-    static std::uint64_t requests_made = 0;
-    return QStringLiteral("shutdown_timer_%1").arg(++requests_made);
+    return QStringLiteral("shutdown_timer_") +
+           QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::Id128));
 }
 
 // Where the portal puts the request made with the token: known before the call, so that an
@@ -64,7 +64,7 @@ class portal_request : public QObject
 
     void ask()
     {
-        const QString token = next_token();
+        const QString token = new_token();
         if (bus.isConnected()) {
             expected_handle = request_path(bus, token);
             listen(expected_handle);
