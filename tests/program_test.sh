@@ -17,17 +17,7 @@ ln -s "$program" "$work/bin/shutdown-timer"
 export PATH="$work/stubs:$work/bin:$PATH"
 cd "$work/run"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a condition for up to the given number of seconds.
-wait_for() {
-    local seconds=$1; shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        (( SECONDS < deadline )) || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 calls() { [[ -f "$work/calls.log" ]] && wc -l < "$work/calls.log" || echo 0; }
 has_calls() { [[ $(calls) -ge $1 ]]; }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/win32/main_window.h"
+#include "countdown/ticker.h"
+
+// The ticker's view of the window's status line. Turns wait in the window's queue, and a message
+// posted to the window (not to its thread, since a thread message is lost while a modal loop such
+// as a window drag runs) has its procedure run them. The line counts as gone from the moment the
+// window is being destroyed. The window outlives the ticker.
+status_line_host win32_status_line_host(main_window &ui);
