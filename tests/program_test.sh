@@ -4,6 +4,7 @@
 # first on PATH.
 #   program_test.sh PATH-TO-PROGRAM
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 program=$(readlink -f "$1")
 work=$(mktemp -d)
@@ -16,8 +17,6 @@ make_stand_ins "$work/stubs" "$work/calls.log"
 ln -s "$program" "$work/bin/shutdown-timer"
 export PATH="$work/stubs:$work/bin:$PATH"
 cd "$work/run"
-
-source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 calls() { [[ -f "$work/calls.log" ]] && wc -l < "$work/calls.log" || echo 0; }
 has_calls() { [[ $(calls) -ge $1 ]]; }

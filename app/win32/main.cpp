@@ -28,9 +28,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
 
     show_main_window(ui, show_command);
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        dispatch_message(ui, message);
     return 0;
 }

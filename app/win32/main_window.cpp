@@ -1,11 +1,13 @@
 #include "main_window.h"
 
+#include "app/accessible_names.h"
 #include "app/win32/canvas.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
 #include "app/win32/set1.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
+#include "countdown/wide_text.h"
 
 #include <windowsx.h>
 
@@ -24,16 +26,54 @@ void add_picture(const main_window &ui, canvas_picture &picture)
     picture.face = load_face(ui, picture.spec->picture);
 }
 
-void add_button(const main_window &ui, image_button &button, int id)
+// The button's window text is its name for assistive technology; its picture is all it shows.
+// A focused button is pressed by Space, as buttons are; reached by Tab only when it does
+// something.
+void add_button(const main_window &ui, image_button &button, int id, std::u16string_view name,
+                bool reached_by_tab)
 {
     button.face = load_face(ui, button.spec->picture);
-    button.control = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0,
-                                     0, 0, ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
+    const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (reached_by_tab ? WS_TABSTOP : 0);
+    button.control = CreateWindowExW(0, L"BUTTON", to_wide(name).c_str(), style, 0, 0, 0, 0,
+                                     ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
 }
 
-void add_entry(const main_window &ui, text_entry &entry, int id)
+void add_entry(const main_window &ui, text_entry &entry, int id, std::u16string_view name)
 {
-    entry.control = make_text_entry(ui.window, id);
+    const labelled_entry made = make_text_entry(ui.window, id, name);
+    entry.label = made.label;
+    entry.control = made.entry;
+}
+
+// Tab follows the z-order: hours, minutes, set, the status line, then the caption's close and
+// minimise buttons, left to right. Each entry's label lies just before it. No controls overlap,
+// so the order changes nothing that is drawn.
+void set_tab_order(const main_window &ui)
+{
+    HWND previous = HWND_TOP;
+    for (const HWND control :
+         {ui.entry_1.label, ui.entry_1.control, ui.entry_2.label, ui.entry_2.control,
+          ui.button_1.control, ui.entry_3.label, ui.entry_3.control, ui.button_4.control,
+          ui.button_3.control, ui.button_2.control}) {
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control;
+    }
+}
+
+// A window that is activated again gives the keyboard focus back to the control that had it, as
+// a dialog box does.
+void on_activate(main_window &ui, WPARAM state)
+{
+    if (LOWORD(state) != WA_INACTIVE)
+        return;
+    const HWND focus = GetFocus();
+    if (focus && IsChild(ui.window, focus))
+        ui.last_focus = focus;
+}
+
+void on_focus(const main_window &ui)
+{
+    SetFocus(ui.last_focus ? ui.last_focus : ui.entry_1.control);
 }
 
 const image_button *button_with_id(const main_window &ui, UINT id)
@@ -138,6 +178,12 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_LBUTTONDOWN:
         focus_entry_at(*ui, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         return 0;
+    case WM_ACTIVATE:
+        on_activate(*ui, wparam);
+        break;
+    case WM_SETFOCUS:
+        on_focus(*ui);
+        return 0;
     case WM_DPICHANGED:
         move_to_dpi(*ui, HIWORD(wparam), *reinterpret_cast<const RECT *>(lparam));
         return 0;
@@ -180,19 +226,22 @@ bool build_main_window(main_window &ui, std::wstring father_path, std::u16string
     set_window_icons(ui);
     ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));
 
+    namespace names = accessible_names;
     add_picture(ui, ui.image_1);
-    add_button(ui, ui.button_1, id_button_1);
+    add_button(ui, ui.button_1, id_button_1, names::button_1, true);
     add_picture(ui, ui.entry_bg_1);
-    add_entry(ui, ui.entry_1, id_entry_1);
+    add_entry(ui, ui.entry_1, id_entry_1, names::entry_1);
     add_picture(ui, ui.entry_bg_2);
-    add_entry(ui, ui.entry_2, id_entry_2);
+    add_entry(ui, ui.entry_2, id_entry_2, names::entry_2);
     add_picture(ui, ui.image_2);
     add_picture(ui, ui.image_3);
-    add_button(ui, ui.button_2, id_button_2);
-    add_button(ui, ui.button_3, id_button_3);
-    add_button(ui, ui.button_4, id_button_4);
+    // It does nothing, so it is never reached by Tab, and its name says so.
+    add_button(ui, ui.button_2, id_button_2, names::button_2, false);
+    add_button(ui, ui.button_3, id_button_3, names::button_3, true);
+    add_button(ui, ui.button_4, id_button_4, names::button_4, true);
     add_picture(ui, ui.entry_bg_3);
-    add_entry(ui, ui.entry_3, id_entry_3);
+    add_entry(ui, ui.entry_3, id_entry_3, names::entry_3);
+    set_tab_order(ui);
     lay_out_controls(ui);
     return true;
 }
@@ -201,6 +250,16 @@ void show_main_window(const main_window &ui, int show_command)
 {
     ShowWindow(ui.window, show_command);
     UpdateWindow(ui.window);
+    SetFocus(ui.entry_1.control);
+}
+
+void dispatch_message(const main_window &ui, const MSG &message)
+{
+    MSG handed_on = message;
+    if (IsDialogMessageW(ui.window, &handed_on))
+        return;
+    TranslateMessage(&handed_on);
+    DispatchMessageW(&handed_on);
 }
 
 void zuixiaohua(HWND window)

@@ -25,6 +25,7 @@ struct image_button {
 struct text_entry {
     const text_entry_spec *spec;
     HWND control = nullptr;
+    HWND label = nullptr; // its name for assistive technology, never shown
 };
 
 // The window and everything on it, named in the order they are made. It stays in one place for
@@ -56,6 +57,8 @@ struct main_window {
 
     // The ticker's turns, run by the window procedure when it is told there are some.
     work_queue turns;
+    // The control that had the keyboard focus when the window was last active.
+    HWND last_focus = nullptr;
     // Set once the window is being destroyed; the status line is gone from then on.
     bool closing = false;
     std::function<void()> line_gone;
@@ -69,7 +72,12 @@ inline constexpr UINT run_turns_message = WM_APP + 1;
 // Returns false when the window itself cannot be made.
 bool build_main_window(main_window &ui, std::wstring father_path, std::u16string settings_path);
 
+// Shows the window with the keyboard focus in the hours entry.
 void show_main_window(const main_window &ui, int show_command);
+
+// Hands one message of the message loop on. Tab and Shift+Tab move between the controls, Space
+// presses a focused button, and Enter and Esc do nothing.
+void dispatch_message(const main_window &ui, const MSG &message);
 
 void zuixiaohua(HWND window);
 void guanbi(HWND window);

@@ -25,15 +25,18 @@ LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam, L
 
 } // namespace
 
-HWND make_text_entry(HWND window, int id)
+labelled_entry make_text_entry(HWND window, int id, std::u16string_view name)
 {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const HWND label = CreateWindowExW(0, L"STATIC", to_wide(name).c_str(), WS_CHILD | SS_LEFT, 0,
+                                       0, 0, 0, window, nullptr, instance, nullptr);
     const HWND entry =
-        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, window,
-                        HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
+                        0, 0, window, HMENU(INT_PTR(id)), instance, nullptr);
     // Nothing limits what the user types.
     SendMessageW(entry, EM_SETLIMITTEXT, 0, 0);
     SetWindowSubclass(entry, select_all_on_ctrl_a, 0, 0);
-    return entry;
+    return {label, entry};
 }
 
 std::u16string entry_text(HWND entry)

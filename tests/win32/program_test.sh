@@ -5,6 +5,7 @@
 # before the system's own, and which only records its arguments.
 #   program_test.sh PROGRAM.exe WINDOW_PROBE.exe
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
@@ -16,12 +17,14 @@ mkdir "$work/run"
 printf '@echo shutdown %%*>> calls.log\r\n' > "$work/run/shutdown.bat"
 cd "$work/run"
 
-status_line=107 # the control identifiers of app/win32/control_ids.h
+# The control identifiers of app/win32/control_ids.h.
+set_button=101
 hours=102
 minutes=103
+minimise_button=105
+close_button=106
+status_line=107
 idle_text="x秒后关机，by.Morvane"
-
-source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 
 probe() { wine "$probe_exe" "$@" | tr -d '\r'; }
 text_of() { probe text "$1"; }
@@ -33,6 +36,7 @@ has_ended() { ! kill -0 "$pid" 2>/dev/null; }
 count_in_status_line() { local text; text=$(text_of $status_line); echo "${text%秒后关机}"; }
 count_below() { (( $(count_in_status_line) < $1 )); }
 is_iconic() { [[ "$(probe iconic)" == "$1" ]]; }
+focus_is() { [[ "$(probe focus)" == "$1" ]]; }
 
 # Starts the program, or another copy of it when one is named.
 start_program() {
@@ -140,6 +144,33 @@ type_into 247 84 0
 click_at 200 141
 wait_for 30 has_calls 1 || fail "no shutdown call"
 stop_program
+
+echo "Without the mouse: Tab goes round the controls, Space on set starts a count, Enter does nothing"
+rm -f calls.log 关机.txt
+start_program
+# The keys go to the window under the pointer, on no control of it.
+click_at 300 40
+focus_is $hours || fail "focus at start on $(probe focus)"
+xdotool key Return
+for next in $minutes $set_button $status_line $close_button $minimise_button $hours; do
+    xdotool key Tab
+    wait_for 10 focus_is $next || fail "Tab: focus on $(probe focus), not on $next"
+done
+text_is $status_line "$idle_text" || fail "Enter in an entry changed the line: $(text_of $status_line)"
+[[ "$(cat 关机.txt)" == "time=3600" ]] || fail "Enter in an entry saved: $(cat 关机.txt)"
+# Typed over what the entries hold: the hours selected whole, the minutes because Tab selects them.
+xdotool key ctrl+a
+xdotool type 0
+xdotool key Tab
+xdotool type 2
+xdotool key Tab
+focus_is $set_button || fail "focus on $(probe focus), not on set"
+xdotool key space
+wait_for 10 grep -qx "time=120" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
+count=$(count_in_status_line)
+(( count <= 120 && count >= 110 )) || fail "status line: '$(text_of $status_line)'"
+stop_program
+[[ ! -e calls.log ]] || fail "shutdown called: $(cat calls.log)"
 
 echo "At 200 %: the client area is twice as large"
 # 192 dots per inch; Wine reads it when its server starts.

@@ -24,18 +24,19 @@ TEST_CASE("the first turn puts the idle text into the empty status line")
 {
     window_fixture window;
     CHECK(status_line(window.ui).empty());
-    CHECK(pump_until([&] { return status_line(window.ui) == idle_text; }));
+    CHECK(pump_until(window.ui, [&] { return status_line(window.ui) == idle_text; }));
 }
 
 TEST_CASE("a count typed into the status line ends in exactly one shutdown command")
 {
     window_fixture window;
     replace_entry_text(window.ui.entry_3.control, u"3");
-    REQUIRE(pump_until([&] { return !window.record.taken().empty(); }));
+    REQUIRE(pump_until(window.ui, [&] { return !window.record.taken().empty(); }));
     CHECK(status_line(window.ui) == u"0秒后关机");
     // The ticker has ended: nothing more counts down, and no second command comes.
     replace_entry_text(window.ui.entry_3.control, u"2");
-    pump_until([] { return false; }, std::chrono::milliseconds(300));
+    pump_until(
+        window.ui, [] { return false; }, std::chrono::milliseconds(300));
     CHECK(status_line(window.ui) == u"2");
     CHECK(window.record.taken() == std::vector<std::u16string>{shutdown_command()});
 }
@@ -55,7 +56,7 @@ TEST_CASE("the buttons")
     }
     SUBCASE("button_2 does nothing")
     {
-        REQUIRE(pump_until([&] { return status_line(ui) == idle_text; }));
+        REQUIRE(pump_until(ui, [&] { return status_line(ui) == idle_text; }));
         const std::optional<std::string> settings = file_bytes(L"关机.txt");
         click(ui.button_2);
         CHECK(status_line(ui) == idle_text);
@@ -68,7 +69,7 @@ TEST_CASE("the buttons")
         replace_entry_text(ui.entry_3.control, u"1000");
         click(ui.button_3);
         CHECK(IsIconic(ui.window));
-        CHECK(pump_until([&] { return status_line(ui) == u"997秒后关机"; }));
+        CHECK(pump_until(ui, [&] { return status_line(ui) == u"997秒后关机"; }));
     }
     SUBCASE("button_4 destroys the window, and the ticker ends without a command")
     {
@@ -85,11 +86,12 @@ TEST_CASE("closing with a turn still queued never shuts down, and ends the ticke
     // No pause: a turn is queued nearly all the time, and a count of 0 would shut down at the
     // very next one.
     window_fixture window(std::chrono::milliseconds(0));
-    REQUIRE(pump_until([&] { return status_line(window.ui) == idle_text; }));
+    REQUIRE(pump_until(window.ui, [&] { return status_line(window.ui) == idle_text; }));
     replace_entry_text(window.ui.entry_3.control, u"0");
     SendMessageW(window.ui.window, WM_CLOSE, 0, 0);
     CHECK_FALSE(IsWindow(window.ui.window));
-    pump_until([] { return false; }, std::chrono::milliseconds(200));
+    pump_until(
+        window.ui, [] { return false; }, std::chrono::milliseconds(200));
 
     const auto stopping = std::chrono::steady_clock::now();
     window.ticker.reset();

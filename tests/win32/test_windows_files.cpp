@@ -55,7 +55,7 @@ TEST_CASE("what a settings file is read as")
         {"no number", "time=abc", 3600},
     };
     for (const auto &row : cases) {
-        INFO(row.name);
+        INFO(std::string(row.name));
         const scratch_folder folder;
         write_file(settings_name, row.bytes);
         CHECK(load_stored_seconds(settings_path) == row.seconds);

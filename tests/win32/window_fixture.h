@@ -20,16 +20,15 @@
 
 // Runs the window's messages until the condition holds; false when it still does not after the
 // time given, which is generous: no test depends on how fast a turn comes.
-inline bool pump_until(const std::function<bool()> &condition,
+// The messages go through the program's own dispatch, keyboard navigation included.
+inline bool pump_until(const main_window &ui, const std::function<bool()> &condition,
                        std::chrono::milliseconds limit = std::chrono::seconds(20))
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            dispatch_message(ui, message);
         if (condition())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
