@@ -2,7 +2,8 @@
 
 #include "app/win32/text_entry.h"
 
-status_line_host win32_status_line_host(main_window &ui)
+status_line_host win32_status_line_host(main_window &ui,
+                                        std::function<void(bool count_runs)> count_running_changed)
 {
     main_window *const window = &ui;
     status_line_host host;
@@ -23,5 +24,6 @@ status_line_host win32_status_line_host(main_window &ui)
     host.when_line_gone = [window](std::function<void()> line_gone) {
         window->line_gone = std::move(line_gone);
     };
+    host.count_running_changed = std::move(count_running_changed);
     return host;
 }

@@ -63,13 +63,13 @@ class command_record
 // the test program, and a ticker with a recorded command runner.
 struct window_fixture {
     explicit window_fixture(std::chrono::milliseconds pause = std::chrono::milliseconds(20),
-                            std::function<void(status_line_host &)> adjust_host = {})
+                            std::function<void(bool)> count_running_changed = {},
+                            command_runner run_command = {})
     {
         REQUIRE(build_main_window(ui, assets_folder(), u"关机.txt"));
-        status_line_host host = win32_status_line_host(ui);
-        if (adjust_host)
-            adjust_host(host);
-        ticker = std::make_unique<countdown_ticker>(std::move(host), record.runner(), pause);
+        ticker = std::make_unique<countdown_ticker>(
+            win32_status_line_host(ui, std::move(count_running_changed)),
+            run_command ? std::move(run_command) : record.runner(), pause);
         ticker->start();
     }
     ~window_fixture()
