@@ -12,14 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF
 cmake --build "$build" --target shutdown-timer
 
-# Nothing but the system's own DLLs may be needed: MinGW's runtime is linked in.
-dlls=$(x86_64-w64-mingw32-objdump -p "$build/shutdown-timer.exe" | sed -n 's/^\s*DLL Name: //p')
-system_dlls='^(KERNEL32|USER32|GDI32|ole32|COMCTL32|MSIMG32|WindowsCodecs|msvcrt|ADVAPI32)\.dll$'
-if grep -Eviq "$system_dlls" <<< "$dlls"; then
-    echo "shutdown-timer.exe needs a DLL that Windows does not have:" >&2
-    grep -Evi "$system_dlls" <<< "$dlls" >&2
-    exit 1
-fi
+"$root/scripts/check-windows-imports.sh" "$build/shutdown-timer.exe"
 
 package="$build/package"
 rm -rf "$package" "$build/shutdown-timer-windows-x64.zip"
