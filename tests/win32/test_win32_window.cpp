@@ -98,3 +98,29 @@ TEST_CASE("closing with a turn still queued never shuts down, and ends the ticke
     CHECK(std::chrono::steady_clock::now() - stopping < std::chrono::seconds(2));
     CHECK(window.record.taken().empty());
 }
+
+TEST_CASE("moved to a monitor at 200 %, the window lays itself out again at twice the size")
+{
+    window_fixture window;
+    const main_window &ui = window.ui;
+    RECT suggested{100, 50, 100 + 812, 50 + 490};
+    SendMessageW(ui.window, WM_DPICHANGED, MAKEWPARAM(192, 192), LPARAM(&suggested));
+
+    RECT frame;
+    GetWindowRect(ui.window, &frame);
+    CHECK(frame.left == suggested.left);
+    CHECK(frame.right - frame.left == 812);
+    // The controls' places and the pictures, the large ones now, follow the new DPI.
+    RECT place;
+    GetWindowRect(ui.button_1.control, &place);
+    MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
+    CHECK(place.left == 280);
+    CHECK(place.top == 250);
+    CHECK(place.right - place.left == 242);
+    CHECK(ui.button_1.face.pixels.width == 242);
+    CHECK(ui.image_1.face.pixels.width == 800);
+    GetWindowRect(ui.entry_3.control, &place);
+    MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
+    CHECK(place.left == 12);
+    CHECK(place.right - place.left == 776);
+}
