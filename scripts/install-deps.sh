@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and running the program need, and with
-# --test, --bench, --clang, --package or --screenshot what the tests, the benchmarks, the
-# sanitizer and fuzz builds, the Debian package and its checks or the screenshot need;
-# nothing when they are all there already.
+# --test, --bench, --clang, --package, --screenshot or --windows what the tests, the benchmarks,
+# the sanitizer and fuzz builds, the Debian package and its checks, the screenshot or the Windows
+# build need; nothing when they are all there already.
 set -euo pipefail
 
 packages=(
@@ -16,9 +16,11 @@ for option in "$@"; do
     # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
     # strace to see that an install writes nothing outside its prefix. A private session bus, the
     # AT-SPI bus and pyatspi to read the program as a screen reader does; the private session and
-    # system buses of the tests of holding off idle suspend.
+    # system buses of the tests of holding off idle suspend. The Windows build's tests run under
+    # Wine; fonts-wine has the fonts Wine draws its captions with.
     --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace
-        dbus-daemon dbus-bin at-spi2-core python3-pyatspi) ;;
+        dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+        g++-mingw-w64-x86-64-posix wine wine64 fonts-wine) ;;
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
@@ -27,8 +29,10 @@ for option in "$@"; do
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
     # ImageMagick's import to take the screenshot of the window.
     --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
+    # MinGW-w64 with the posix thread model, which std::thread needs.
+    --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
     *)
-        echo "Unknown option '$option': use --test, --bench, --clang, --package or --screenshot." >&2
+        echo "Unknown option '$option': use --test, --bench, --clang, --package, --screenshot or --windows." >&2
         exit 2
         ;;
     esac

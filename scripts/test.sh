@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in a fresh build directory and runs every test.
+# Installs what is missing, builds in fresh build directories and runs every test: the Linux
+# program's, then the Windows program's, built with MinGW-w64 and run under Wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${BUILD_DIR:-$root/build-test}"
+windows_build="${WINDOWS_BUILD_DIR:-$root/build-test-windows}"
 
 "$root/scripts/install-deps.sh" --test
 rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
+
+rm -rf "$windows_build"
+cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+cmake --build "$windows_build"
+ctest --test-dir "$windows_build" --output-on-failure --timeout 300 -j "$(nproc)"

@@ -5,17 +5,8 @@
 # shellcheck source=stand_ins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a condition for up to the given number of seconds.
-wait_for() {
-    local seconds=$1; shift
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        (( SECONDS < deadline )) || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=wait_for.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 has_window() { window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1) && [[ -n "$window" ]]; }
 has_ended() { ! kill -0 "$pid" 2>/dev/null; }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/win32/main_window.h"
+
+#include <windows.h>
+
+// Drawing the canvas and what lies on it.
+
+inline COLORREF colour_ref(unsigned rgb)
+{
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The white canvas with its pictures, in the window's client coordinates.
+void paint_canvas(HDC target, const main_window &ui);
+
+// An image button: the canvas beneath it, then its picture with its alpha. Flat, borderless and
+// without a focus rectangle; a button whose picture is missing shows a plain grey face.
+void draw_image_button(const DRAWITEMSTRUCT &item, const main_window &ui,
+                       const image_button &button);

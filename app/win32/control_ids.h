@@ -1,0 +1,16 @@
+#pragma once
+
+// The child windows' identifiers, by which the window tells its controls apart; the tests under
+// Wine find the controls by them too.
+enum control_id : int {
+    id_button_1 = 101,
+    id_entry_1,
+    id_entry_2,
+    id_button_2,
+    id_button_3,
+    id_button_4,
+    id_entry_3,
+};
+
+// The window class of the main window.
+inline constexpr wchar_t main_window_class[] = L"shutdown_timer_window";

@@ -1,0 +1,38 @@
+#include "app/win32/assets_folder.h"
+#include "app/win32/com_apartment.h"
+#include "app/win32/keep_awake.h"
+#include "app/win32/main_window.h"
+#include "app/win32/prefill.h"
+#include "app/win32/win32_status_line.h"
+#include "countdown/shutdown_command.h"
+#include "countdown/ticker.h"
+#include "settings/settings_store.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
+{
+    // WIC, which decodes the pictures, is a COM library.
+    const com_apartment com;
+
+    main_window ui;
+    const std::u16string settings_path(settings_file_name);
+    if (!build_main_window(ui, assets_folder(), settings_path))
+        return 1;
+
+    prefill_entries(ui.entry_1.control, ui.entry_2.control, settings_path);
+
+    // Its first turn waits in the window's queue until the message loop runs; leaving wWinMain
+    // stops and joins it, after the window is gone, so nothing here ever waits for a turn. While
+    // a count runs, the computer does not fall asleep when idle.
+    countdown_ticker thread_1(
+        win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state)),
+        run_in_command_processor);
+    thread_1.start();
+
+    show_main_window(ui, show_command);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        dispatch_message(ui, message);
+    return 0;
+}

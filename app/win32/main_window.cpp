@@ -1,0 +1,274 @@
+#include "main_window.h"
+
+#include "app/accessible_names.h"
+#include "app/win32/canvas.h"
+#include "app/win32/control_ids.h"
+#include "app/win32/dpi.h"
+#include "app/win32/set1.h"
+#include "app/win32/text_entry.h"
+#include "app/win32/window_layout.h"
+#include "countdown/wide_text.h"
+
+#include <windowsx.h>
+
+namespace
+{
+
+HINSTANCE own_instance()
+{
+    return GetModuleHandleW(nullptr);
+}
+
+// Each picture file is loaded just before the picture or button that shows it; the controls
+// get their places once they are all made.
+void add_picture(const main_window &ui, canvas_picture &picture)
+{
+    picture.face = load_face(ui, picture.spec->picture);
+}
+
+// The button's window text is its name for assistive technology; its picture is all it shows.
+// A focused button is pressed by Space, as buttons are; reached by Tab only when it does
+// something.
+void add_button(const main_window &ui, image_button &button, int id, std::u16string_view name,
+                bool reached_by_tab)
+{
+    button.face = load_face(ui, button.spec->picture);
+    const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (reached_by_tab ? WS_TABSTOP : 0);
+    button.control = CreateWindowExW(0, L"BUTTON", to_wide(name).c_str(), style, 0, 0, 0, 0,
+                                     ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
+}
+
+void add_entry(const main_window &ui, text_entry &entry, int id, std::u16string_view name)
+{
+    const labelled_entry made = make_text_entry(ui.window, id, name);
+    entry.label = made.label;
+    entry.control = made.entry;
+}
+
+// Tab follows the z-order: hours, minutes, set, the status line, then the caption's close and
+// minimise buttons, left to right. Each entry's label lies just before it. No controls overlap,
+// so the order changes nothing that is drawn.
+void set_tab_order(const main_window &ui)
+{
+    HWND previous = HWND_TOP;
+    for (const HWND control :
+         {ui.entry_1.label, ui.entry_1.control, ui.entry_2.label, ui.entry_2.control,
+          ui.button_1.control, ui.entry_3.label, ui.entry_3.control, ui.button_4.control,
+          ui.button_3.control, ui.button_2.control}) {
+        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = control;
+    }
+}
+
+// A window that is activated again gives the keyboard focus back to the control that had it, as
+// a dialog box does.
+void on_activate(main_window &ui, WPARAM state)
+{
+    if (LOWORD(state) != WA_INACTIVE)
+        return;
+    const HWND focus = GetFocus();
+    if (focus && IsChild(ui.window, focus))
+        ui.last_focus = focus;
+}
+
+void on_focus(const main_window &ui)
+{
+    SetFocus(ui.last_focus ? ui.last_focus : ui.entry_1.control);
+}
+
+const image_button *button_with_id(const main_window &ui, UINT id)
+{
+    for (const image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
+        if (GetDlgCtrlID(button->control) == int(id))
+            return button;
+    return nullptr;
+}
+
+void on_click(main_window &ui, int id)
+{
+    switch (id) {
+    case id_button_1:
+        set1(ui.entry_1.control, ui.entry_2.control, ui.entry_3.control, ui.settings_path);
+        break;
+    case id_button_3:
+        zuixiaohua(ui.window);
+        break;
+    case id_button_4:
+        guanbi(ui.window);
+        break;
+    default: // button_2 does nothing
+        break;
+    }
+}
+
+void on_paint(const main_window &ui)
+{
+    PAINTSTRUCT paint;
+    const HDC target = BeginPaint(ui.window, &paint);
+    paint_canvas(target, ui);
+    EndPaint(ui.window, &paint);
+}
+
+// The entries are one line high in the middle of their places; a click on the rest of a place
+// still puts the cursor into its entry.
+void focus_entry_at(const main_window &ui, POINT point)
+{
+    for (const text_entry *entry : {&ui.entry_1, &ui.entry_2, &ui.entry_3}) {
+        const RECT place = scaled(entry->spec->place, ui.dpi);
+        if (PtInRect(&place, point))
+            SetFocus(entry->control);
+    }
+}
+
+LRESULT colour_entry(const main_window &ui, HDC entry)
+{
+    SetTextColor(entry, colour_ref(entry_text_colour));
+    SetBkColor(entry, colour_ref(background_colour));
+    return LRESULT(ui.background_brush.get());
+}
+
+void on_destroy(main_window &ui)
+{
+    ui.closing = true;
+    if (ui.line_gone)
+        ui.line_gone();
+    PostQuitMessage(0);
+}
+
+// Handles the messages of the main window. Anything thrown here ends the program at once rather
+// than unwinding through the system's frames.
+LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_NCCREATE) {
+        auto *ui =
+            static_cast<main_window *>(reinterpret_cast<CREATESTRUCTW *>(lparam)->lpCreateParams);
+        ui->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(ui));
+    }
+    auto *ui = reinterpret_cast<main_window *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!ui)
+        return DefWindowProcW(window, message, wparam, lparam);
+
+    switch (message) {
+    case run_turns_message:
+        ui->turns.run_waiting();
+        return 0;
+    case WM_COMMAND:
+        // A quick second click comes as a double click, which is a click all the same.
+        if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED) {
+            on_click(*ui, LOWORD(wparam));
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM: {
+        const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lparam);
+        if (const image_button *button = button_with_id(*ui, item.CtlID)) {
+            draw_image_button(item, *ui, *button);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_CTLCOLOREDIT:
+        return colour_entry(*ui, HDC(wparam));
+    case WM_ERASEBKGND:
+        return 1; // the canvas paints every pixel
+    case WM_PAINT:
+        on_paint(*ui);
+        return 0;
+    case WM_LBUTTONDOWN:
+        focus_entry_at(*ui, {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+    case WM_ACTIVATE:
+        on_activate(*ui, wparam);
+        break;
+    case WM_SETFOCUS:
+        on_focus(*ui);
+        return 0;
+    case WM_DPICHANGED:
+        move_to_dpi(*ui, HIWORD(wparam), *reinterpret_cast<const RECT *>(lparam));
+        return 0;
+    case WM_DESTROY:
+        on_destroy(*ui);
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+bool register_window_class()
+{
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_procedure;
+    window_class.hInstance = own_instance();
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.lpszClassName = main_window_class;
+    // A second window in the same process, as in the tests, finds the class there already.
+    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+} // namespace
+
+bool build_main_window(main_window &ui, std::wstring father_path, std::u16string settings_path)
+{
+    ui.father_path = std::move(father_path);
+    ui.settings_path = std::move(settings_path);
+    ui.wic = make_wic_factory();
+    if (!register_window_class())
+        return false;
+    // The empty title; the size and place follow once the window knows its monitor's DPI.
+    if (!CreateWindowExW(main_window_ex_style, main_window_class, L"", main_window_style, 0, 0, 0,
+                         0, nullptr, nullptr, own_instance(), &ui))
+        return false;
+    ui.dpi = GetDpiForWindow(ui.window);
+    place_window(ui);
+    set_window_icons(ui);
+    ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));
+
+    namespace names = accessible_names;
+    add_picture(ui, ui.image_1);
+    add_button(ui, ui.button_1, id_button_1, names::button_1, true);
+    add_picture(ui, ui.entry_bg_1);
+    add_entry(ui, ui.entry_1, id_entry_1, names::entry_1);
+    add_picture(ui, ui.entry_bg_2);
+    add_entry(ui, ui.entry_2, id_entry_2, names::entry_2);
+    add_picture(ui, ui.image_2);
+    add_picture(ui, ui.image_3);
+    // It does nothing, so it is never reached by Tab, and its name says so.
+    add_button(ui, ui.button_2, id_button_2, names::button_2, false);
+    add_button(ui, ui.button_3, id_button_3, names::button_3, true);
+    add_button(ui, ui.button_4, id_button_4, names::button_4, true);
+    add_picture(ui, ui.entry_bg_3);
+    add_entry(ui, ui.entry_3, id_entry_3, names::entry_3);
+    set_tab_order(ui);
+    lay_out_controls(ui);
+    return true;
+}
+
+void show_main_window(const main_window &ui, int show_command)
+{
+    ShowWindow(ui.window, show_command);
+    UpdateWindow(ui.window);
+    SetFocus(ui.entry_1.control);
+}
+
+void dispatch_message(const main_window &ui, const MSG &message)
+{
+    MSG handed_on = message;
+    if (IsDialogMessageW(ui.window, &handed_on))
+        return;
+    TranslateMessage(&handed_on);
+    DispatchMessageW(&handed_on);
+}
+
+void zuixiaohua(HWND window)
+{
+    ShowWindow(window, SW_MINIMIZE);
+}
+
+void guanbi(HWND window)
+{
+    // Destroys every control with it, and ends the message loop.
+    DestroyWindow(window);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/widget_table.h"
+#include "app/win32/gdi_handles.h"
+#include "app/win32/pictures.h"
+#include "countdown/work_queue.h"
+
+#include <functional>
+#include <string>
+#include <windows.h>
+
+// A picture drawn on the canvas, the window's own client area, beneath every control.
+struct canvas_picture {
+    const canvas_picture_spec *spec;
+    picture face{};
+};
+
+// An owner-drawn button that shows its picture over the canvas.
+struct image_button {
+    const image_button_spec *spec;
+    HWND control = nullptr;
+    picture face{};
+};
+
+struct text_entry {
+    const text_entry_spec *spec;
+    HWND control = nullptr;
+    HWND label = nullptr; // its name for assistive technology, never shown
+};
+
+// The window and everything on it, named in the order they are made. It stays in one place for
+// the whole run: the window procedure finds it through the window.
+struct main_window {
+    HWND window = nullptr; // its client area is the canvas
+    canvas_picture image_1{&widget_table::image_1};
+    image_button button_1{&widget_table::button_1}; // set
+    canvas_picture entry_bg_1{&widget_table::entry_bg_1};
+    text_entry entry_1{&widget_table::entry_1}; // hours
+    canvas_picture entry_bg_2{&widget_table::entry_bg_2};
+    text_entry entry_2{&widget_table::entry_2}; // minutes
+    canvas_picture image_2{&widget_table::image_2};
+    canvas_picture image_3{&widget_table::image_3};
+    image_button button_2{&widget_table::button_2}; // no action
+    image_button button_3{&widget_table::button_3}; // minimise
+    image_button button_4{&widget_table::button_4}; // close
+    canvas_picture entry_bg_3{&widget_table::entry_bg_3};
+    text_entry entry_3{&widget_table::entry_3}; // status line
+
+    std::wstring father_path;
+    std::u16string settings_path;
+    wic_factory wic;
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;
+    unique_icon small_icon;
+    unique_icon large_icon;
+    unique_font entry_font;
+    unique_brush background_brush;
+
+    // The ticker's turns, run by the window procedure when it is told there are some.
+    work_queue turns;
+    // The control that had the keyboard focus when the window was last active.
+    HWND last_focus = nullptr;
+    // Set once the window is being destroyed; the status line is gone from then on.
+    bool closing = false;
+    std::function<void()> line_gone;
+};
+
+// Tells the window procedure to run what waits in main_window::turns.
+inline constexpr UINT run_turns_message = WM_APP + 1;
+
+// Makes the window centred on the primary monitor, with its pictures from the assets folder and
+// its buttons bound to their actions; the set button saves to the settings file at settings_path.
+// Returns false when the window itself cannot be made.
+bool build_main_window(main_window &ui, std::wstring father_path, std::u16string settings_path);
+
+// Shows the window with the keyboard focus in the hours entry.
+void show_main_window(const main_window &ui, int show_command);
+
+// Hands one message of the message loop on. Tab and Shift+Tab move between the controls, Space
+// presses a focused button, and Enter and Esc do nothing.
+void dispatch_message(const main_window &ui, const MSG &message);
+
+void zuixiaohua(HWND window);
+void guanbi(HWND window);

@@ -1,0 +1,137 @@
+#include "pictures.h"
+
+#include "app/win32/dpi.h"
+
+#include <optional>
+
+using Microsoft::WRL::ComPtr;
+
+namespace
+{
+
+std::wstring high_density_path(const std::wstring &path)
+{
+    const std::size_t dot = path.rfind(L'.');
+    return path.substr(0, dot) + L"@2x" + path.substr(dot);
+}
+
+void report_unreadable(const std::wstring &path)
+{
+    OutputDebugStringW((L"Cannot load picture " + path + L"\n").c_str());
+}
+
+// The first frame of an image file, converted to premultiplied BGRA.
+ComPtr<IWICBitmapSource> decoded(IWICImagingFactory *wic, const std::wstring &path)
+{
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICBitmapSource> converted;
+    if (!wic ||
+        FAILED(wic->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                              WICDecodeMetadataCacheOnDemand, &decoder)) ||
+        FAILED(decoder->GetFrame(0, &frame)) ||
+        FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &converted)))
+        return nullptr;
+    return converted;
+}
+
+ComPtr<IWICBitmapSource> scaled_to(IWICImagingFactory *wic, IWICBitmapSource *source, extent size)
+{
+    ComPtr<IWICBitmapScaler> scaler;
+    if (FAILED(wic->CreateBitmapScaler(&scaler)) ||
+        FAILED(scaler->Initialize(source, UINT(size.width), UINT(size.height),
+                                  WICBitmapInterpolationModeFant)))
+        return nullptr;
+    return scaler;
+}
+
+// A top-down 32-bit bitmap holding the source's pixels.
+unique_bitmap bitmap_of(IWICBitmapSource *source, extent size)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.width;
+    info.bmiHeader.biHeight = -size.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    unique_bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const UINT stride = UINT(size.width) * 4;
+    if (!bitmap || FAILED(source->CopyPixels(nullptr, stride, stride * UINT(size.height),
+                                             static_cast<BYTE *>(bits))))
+        return nullptr;
+    return bitmap;
+}
+
+std::optional<extent> size_of(IWICBitmapSource *source)
+{
+    UINT width = 0;
+    UINT height = 0;
+    if (FAILED(source->GetSize(&width, &height)) || width == 0 || height == 0)
+        return std::nullopt;
+    return extent{int(width), int(height)};
+}
+
+// The picture from one file, drawn at natural size × DPI; rendering_scale is how many pixels of
+// the file make one pixel of the natural size.
+picture picture_from(IWICImagingFactory *wic, const std::wstring &path, int rendering_scale,
+                     UINT dpi)
+{
+    ComPtr<IWICBitmapSource> source = decoded(wic, path);
+    const std::optional<extent> file_size = source ? size_of(source.Get()) : std::nullopt;
+    if (!file_size)
+        return {};
+    picture face;
+    face.natural = {file_size->width / rendering_scale, file_size->height / rendering_scale};
+    face.pixels = scaled(face.natural, dpi);
+    if (face.pixels.width != file_size->width || face.pixels.height != file_size->height)
+        source = scaled_to(wic, source.Get(), face.pixels);
+    if (source)
+        face.bitmap = bitmap_of(source.Get(), face.pixels);
+    return face;
+}
+
+} // namespace
+
+wic_factory make_wic_factory()
+{
+    wic_factory wic;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&wic))))
+        return nullptr;
+    return wic;
+}
+
+picture load_picture(IWICImagingFactory *wic, const std::wstring &path, UINT dpi)
+{
+    if (wants_large_pictures(dpi)) {
+        picture sharp = picture_from(wic, high_density_path(path), 2, dpi);
+        if (sharp.bitmap)
+            return sharp;
+    }
+    picture face = picture_from(wic, path, 1, dpi);
+    if (!face.bitmap)
+        report_unreadable(path);
+    return face;
+}
+
+void draw_picture(HDC target, const picture &face, const RECT &place)
+{
+    if (!face.bitmap)
+        return;
+    const HDC source = CreateCompatibleDC(target);
+    const HGDIOBJ previous = SelectObject(source, face.bitmap.get());
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               source, 0, 0, face.pixels.width, face.pixels.height, blend);
+    SelectObject(source, previous);
+    DeleteDC(source);
+}
+
+unique_icon load_icon(const std::wstring &path, UINT dpi, bool small)
+{
+    const int side = GetSystemMetricsForDpi(small ? SM_CXSMICON : SM_CXICON, dpi);
+    return unique_icon(static_cast<HICON>(
+        LoadImageW(nullptr, path.c_str(), IMAGE_ICON, side, side, LR_LOADFROMFILE)));
+}

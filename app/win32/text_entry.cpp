@@ -1,0 +1,52 @@
+#include "text_entry.h"
+
+#include "countdown/wide_text.h"
+
+#include <commctrl.h>
+
+namespace
+{
+
+constexpr wchar_t control_a = 0x01;
+
+// The EDIT of older Windows has no Ctrl+A, and beeps at the character it makes.
+LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam, LPARAM lparam,
+                                      UINT_PTR, DWORD_PTR)
+{
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (message == WM_KEYDOWN && wparam == 'A' && ctrl) {
+        SendMessageW(entry, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    if (message == WM_CHAR && wparam == control_a)
+        return 0;
+    return DefSubclassProc(entry, message, wparam, lparam);
+}
+
+} // namespace
+
+labelled_entry make_text_entry(HWND window, int id, std::u16string_view name)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const HWND label = CreateWindowExW(0, L"STATIC", to_wide(name).c_str(), WS_CHILD | SS_LEFT, 0,
+                                       0, 0, 0, window, nullptr, instance, nullptr);
+    const HWND entry =
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
+                        0, 0, window, HMENU(INT_PTR(id)), instance, nullptr);
+    // Nothing limits what the user types.
+    SendMessageW(entry, EM_SETLIMITTEXT, 0, 0);
+    SetWindowSubclass(entry, select_all_on_ctrl_a, 0, 0);
+    return {label, entry};
+}
+
+std::u16string entry_text(HWND entry)
+{
+    std::wstring text(std::size_t(GetWindowTextLengthW(entry)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(entry, text.data(), int(text.size()))));
+    return from_wide(text);
+}
+
+void replace_entry_text(HWND entry, const std::u16string &text)
+{
+    SetWindowTextW(entry, to_wide(text).c_str());
+}

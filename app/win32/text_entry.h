@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <windows.h>
+
+// The entries: borderless single-line EDIT controls whose whole text is read and replaced.
+
+// The label that names an entry for assistive technology, and the entry.
+struct labelled_entry {
+    HWND label;
+    HWND entry;
+};
+
+// Makes an entry as a child of the window, reached by Tab; Ctrl+A selects its whole text on every
+// Windows. Screen readers find its name in a hidden static control made just before it: MSAA, and
+// UI Automation through it, take an edit's name from the static text control that precedes it
+// in the z-order, which is the tab order.
+labelled_entry make_text_entry(HWND window, int id, std::u16string_view name);
+
+std::u16string entry_text(HWND entry);
+void replace_entry_text(HWND entry, const std::u16string &text);

@@ -1,0 +1,123 @@
+#include "window_layout.h"
+
+#include "app/win32/assets_folder.h"
+#include "app/win32/dpi.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// The system's message font at the window's DPI: Microsoft YaHei UI on a Chinese Windows.
+unique_font message_font(UINT dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+        return unique_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    return unique_font(CreateFontIndirectW(&metrics.lfMessageFont));
+}
+
+int line_height(HFONT font)
+{
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return metrics.tmHeight;
+}
+
+void move_control(HWND control, const RECT &place)
+{
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A single-line EDIT writes its text at its top, so it is made one line high and put in the
+// middle of its place, over the white of its picture, to show its text centred as a line edit
+// does.
+void place_entry(const text_entry &entry, UINT dpi, int text_height)
+{
+    RECT place = scaled(entry.spec->place, dpi);
+    const int height = std::min<int>(place.bottom - place.top, text_height);
+    place.top += (place.bottom - place.top - height) / 2;
+    place.bottom = place.top + height;
+    move_control(entry.control, place);
+}
+
+void reload_pictures(main_window &ui)
+{
+    for (canvas_picture *picture :
+         {&ui.image_1, &ui.entry_bg_1, &ui.entry_bg_2, &ui.image_2, &ui.image_3, &ui.entry_bg_3})
+        picture->face = load_face(ui, picture->spec->picture);
+    for (image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
+        button->face = load_face(ui, button->spec->picture);
+}
+
+} // namespace
+
+picture load_face(const main_window &ui, std::string_view file_name)
+{
+    return load_picture(ui.wic.Get(), relative_to_assets(ui.father_path, file_name), ui.dpi);
+}
+
+void place_window(const main_window &ui)
+{
+    RECT frame{0, 0, scaled(window_size.width, ui.dpi), scaled(window_size.height, ui.dpi)};
+    AdjustWindowRectExForDpi(&frame, main_window_style, FALSE, main_window_ex_style, ui.dpi);
+
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    // The offsets are worked out at 100 %, as the window table is, and scaled like the rest.
+    const RECT &screen = monitor.rcMonitor;
+    const extent screen_size{MulDiv(screen.right - screen.left, int(standard_dpi), int(ui.dpi)),
+                             MulDiv(screen.bottom - screen.top, int(standard_dpi), int(ui.dpi))};
+    const whole_point offsets = window_offsets(screen_size);
+    SetWindowPos(ui.window, nullptr, screen.left + scaled(offsets.x, ui.dpi),
+                 screen.top + scaled(offsets.y, ui.dpi), frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void lay_out_controls(main_window &ui)
+{
+    unique_font font = message_font(ui.dpi);
+    const int text_height = line_height(font.get());
+    // A little room between the picture's edge and the text, as a line edit has.
+    const int margin = scaled(2, ui.dpi);
+    for (const text_entry *entry : {&ui.entry_1, &ui.entry_2, &ui.entry_3}) {
+        SendMessageW(entry->control, WM_SETFONT, WPARAM(font.get()), FALSE);
+        SendMessageW(entry->control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(margin, margin));
+        place_entry(*entry, ui.dpi, text_height);
+    }
+    // The entries use the new font now, so the old one may go.
+    ui.entry_font = std::move(font);
+    for (const image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
+        move_control(button->control, scaled(button->spec->place, ui.dpi));
+}
+
+void set_window_icons(main_window &ui)
+{
+    const std::wstring path = relative_to_assets(ui.father_path, window_icon);
+    unique_icon small_icon = load_icon(path, ui.dpi, true);
+    unique_icon large_icon = load_icon(path, ui.dpi, false);
+    SendMessageW(ui.window, WM_SETICON, ICON_SMALL, LPARAM(small_icon.get()));
+    SendMessageW(ui.window, WM_SETICON, ICON_BIG, LPARAM(large_icon.get()));
+    ui.small_icon = std::move(small_icon);
+    ui.large_icon = std::move(large_icon);
+}
+
+void move_to_dpi(main_window &ui, UINT dpi, const RECT &suggested)
+{
+    ui.dpi = dpi;
+    reload_pictures(ui);
+    set_window_icons(ui);
+    lay_out_controls(ui);
+    SetWindowPos(ui.window, nullptr, suggested.left, suggested.top,
+                 suggested.right - suggested.left, suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(ui.window, nullptr, TRUE);
+}

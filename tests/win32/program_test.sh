@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Starts the real Windows program under Wine in a fresh working directory on an X display (run it
+# under tests/with_xvfb.sh and own_prefix.sh) and uses it as a person would. The stand-in for the
+# shutdown command is a shutdown.bat in the working directory, which the command processor finds
+# before the system's own, and which only records its arguments.
+#   program_test.sh PROGRAM.exe WINDOW_PROBE.exe
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
+
+program=$(readlink -f "$1")
+probe_exe=$(readlink -f "$2")
+work=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+mkdir "$work/run"
+printf '@echo shutdown %%*>> calls.log\r\n' > "$work/run/shutdown.bat"
+cd "$work/run"
+
+# The control identifiers of app/win32/control_ids.h.
+set_button=101
+hours=102
+minutes=103
+minimise_button=105
+close_button=106
+status_line=107
+idle_text="x秒后关机，by.Morvane"
+
+probe() { wine "$probe_exe" "$@" | tr -d '\r'; }
+text_of() { probe text "$1"; }
+text_is() { [[ "$(text_of "$1")" == "$2" ]]; }
+calls() { [[ -f calls.log ]] && wc -l < calls.log || echo 0; }
+has_calls() { [[ $(calls) -ge $1 ]]; }
+has_window() { xdotool search --onlyvisible --pid "$pid" > /dev/null 2>&1; }
+has_ended() { ! kill -0 "$pid" 2>/dev/null; }
+count_in_status_line() { local text; text=$(text_of $status_line); echo "${text%秒后关机}"; }
+count_below() { (( $(count_in_status_line) < $1 )); }
+is_iconic() { [[ "$(probe iconic)" == "$1" ]]; }
+focus_is() { [[ "$(probe focus)" == "$1" ]]; }
+
+# Starts the program, or another copy of it when one is named.
+start_program() {
+    wine "${1:-$program}" &
+    pid=$!
+    wait_for 60 has_window || fail "no window appeared"
+    # The idle text arrives with the first turn, once the message loop runs.
+    wait_for 30 text_is $status_line "$idle_text" || fail "status line: '$(text_of $status_line)'"
+    read -r client_x client_y client_width client_height <<< "$(probe client)"
+}
+
+# Clicks at a point of the client area, in pixels at 100 %.
+click_at() {
+    xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1
+}
+
+# Replaces an entry's text by typing, as a person would: click into it, select all, type.
+type_into() {
+    click_at "$1" "$2"
+    xdotool key ctrl+a
+    xdotool type "$3"
+}
+
+stop_program() {
+    probe close
+    wait_for 15 has_ended || fail "program still running after WM_CLOSE"
+    wait "$pid" || fail "program exited with status $?"
+}
+
+echo "First start: the settings file, the window"
+start_program
+[[ "$client_width x $client_height" == "400 x 225" ]] ||
+    fail "client area $client_width x $client_height"
+[[ "$(ls)" == "$(printf '%s\n' shutdown.bat 关机.txt)" ]] || fail "files: $(ls)"
+[[ "$(cat 关机.txt)" == "time=3600" && $(stat -c %s 关机.txt) -eq 9 ]] ||
+    fail "settings file holds '$(cat 关机.txt)'"
+text_is $hours 1 && text_is $minutes 0 || fail "entries: $(text_of $hours) $(text_of $minutes)"
+
+echo "Set saves the seconds of the typed hours and minutes, and starts the count"
+type_into 97 84 2
+type_into 247 84 30
+click_at 200 141
+wait_for 10 grep -qx "time=9000" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
+count=$(count_in_status_line)
+(( count <= 9000 && count >= 8990 )) || fail "status line: '$(text_of $status_line)'"
+[[ "$(ls)" == "$(printf '%s\n' shutdown.bat 关机.txt)" ]] || fail "files after saving: $(ls)"
+
+echo "Minimising and restoring keeps the count running"
+click_at 35 14
+wait_for 10 is_iconic yes || fail "not minimised"
+before=$(count_in_status_line)
+wait_for 10 count_below $((before - 1)) || fail "no count while minimised"
+probe restore
+wait_for 10 is_iconic no || fail "not restored"
+before=$(count_in_status_line)
+wait_for 10 count_below "$before" || fail "no count after restoring"
+
+echo "Closing by the close button during a count: no command, and the process ends at once"
+click_at 15 14
+wait_for 15 has_ended || fail "program still running after the close button"
+wait "$pid" || fail "program exited with status $?"
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+
+echo "A count typed into the status line ends in exactly one shutdown command"
+start_program
+text_is $hours 2 && text_is $minutes 30 || fail "entries: $(text_of $hours) $(text_of $minutes)"
+type_into 200 198 3
+typed_at=$SECONDS
+wait_for 30 has_calls 1 || fail "no shutdown call"
+# 3 counts down over three turns and the fourth shuts down: three one-second pauses at least.
+(( SECONDS - typed_at >= 3 )) || fail "shutdown after only $((SECONDS - typed_at)) s"
+# The batch file records the arguments as cmd.exe passed them on, the trailing space included.
+[[ "$(tr -d '\r' < calls.log)" == "shutdown -s -t 0 " ]] || fail "calls: '$(cat calls.log)'"
+# The ticker has ended: another count typed in is not counted down.
+type_into 200 198 2
+sleep 2.5
+[[ $(calls) -eq 1 ]] || fail "more than one call: $(cat calls.log)"
+text_is $status_line 2 || fail "counted after the command: $(text_of $status_line)"
+stop_program
+rm calls.log
+
+echo "Closing by the caption's close control (WM_CLOSE) during a count: no command"
+start_program
+type_into 200 198 30
+wait_for 10 text_is $status_line "29秒后关机" || fail "no count: $(text_of $status_line)"
+stop_program
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+
+echo "A broken settings file leaves the entries at 1 and 0, and the file untouched"
+printf 'time=abc' > 关机.txt
+start_program
+text_is $hours 1 && text_is $minutes 0 || fail "entries: $(text_of $hours) $(text_of $minutes)"
+[[ "$(cat 关机.txt)" == "time=abc" ]] || fail "settings file changed: $(cat 关机.txt)"
+stop_program
+
+echo "Pictures and icon that cannot be read: it starts and counts down all the same"
+mkdir -p "$work/broken/assets"
+cp "$program" "$work/broken/"
+for picture in "$(dirname "$program")"/assets/*; do
+    echo "no picture" > "$work/broken/assets/$(basename "$picture")"
+done
+start_program "$work/broken/$(basename "$program")"
+type_into 97 84 0
+type_into 247 84 0
+click_at 200 141
+wait_for 30 has_calls 1 || fail "no shutdown call"
+stop_program
+
+echo "Without the mouse: Tab goes round the controls, Space on set starts a count, Enter does nothing"
+rm -f calls.log 关机.txt
+start_program
+# The keys go to the window under the pointer, on no control of it.
+click_at 300 40
+focus_is $hours || fail "focus at start on $(probe focus)"
+xdotool key Return
+for next in $minutes $set_button $status_line $close_button $minimise_button $hours; do
+    xdotool key Tab
+    wait_for 10 focus_is $next || fail "Tab: focus on $(probe focus), not on $next"
+done
+text_is $status_line "$idle_text" || fail "Enter in an entry changed the line: $(text_of $status_line)"
+[[ "$(cat 关机.txt)" == "time=3600" ]] || fail "Enter in an entry saved: $(cat 关机.txt)"
+# Typed over what the entries hold: the hours selected whole, the minutes because Tab selects them.
+xdotool key ctrl+a
+xdotool type 0
+xdotool key Tab
+xdotool type 2
+xdotool key Tab
+focus_is $set_button || fail "focus on $(probe focus), not on set"
+xdotool key space
+wait_for 10 grep -qx "time=120" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
+count=$(count_in_status_line)
+(( count <= 120 && count >= 110 )) || fail "status line: '$(text_of $status_line)'"
+stop_program
+[[ ! -e calls.log ]] || fail "shutdown called: $(cat calls.log)"
+
+echo "At 200 %: the client area is twice as large"
+# 192 dots per inch; Wine reads it when its server starts.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f > /dev/null
+wineserver -w
+start_program
+[[ "$client_width x $client_height" == "800 x 450" ]] ||
+    fail "client area $client_width x $client_height at 200 %"
+stop_program
+
+echo "PASS"

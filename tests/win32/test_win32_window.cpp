@@ -1,0 +1,126 @@
+#include "core_test.h"
+#include "window_fixture.h"
+
+#include "app/win32/text_entry.h"
+#include "countdown/shutdown_command.h"
+#include "countdown/status_line.h"
+
+namespace
+{
+
+std::u16string status_line(const main_window &ui)
+{
+    return entry_text(ui.entry_3.control);
+}
+
+void click(const image_button &button)
+{
+    SendMessageW(button.control, BM_CLICK, 0, 0);
+}
+
+} // namespace
+
+TEST_CASE("the first turn puts the idle text into the empty status line")
+{
+    window_fixture window;
+    CHECK(status_line(window.ui).empty());
+    CHECK(pump_until(window.ui, [&] { return status_line(window.ui) == idle_text; }));
+}
+
+TEST_CASE("a count typed into the status line ends in exactly one shutdown command")
+{
+    window_fixture window;
+    replace_entry_text(window.ui.entry_3.control, u"3");
+    REQUIRE(pump_until(window.ui, [&] { return !window.record.taken().empty(); }));
+    CHECK(status_line(window.ui) == u"0秒后关机");
+    // The ticker has ended: nothing more counts down, and no second command comes.
+    replace_entry_text(window.ui.entry_3.control, u"2");
+    pump_until(
+        window.ui, [] { return false; }, std::chrono::milliseconds(300));
+    CHECK(status_line(window.ui) == u"2");
+    CHECK(window.record.taken() == std::vector<std::u16string>{shutdown_command()});
+}
+
+TEST_CASE("the buttons")
+{
+    window_fixture window;
+    const main_window &ui = window.ui;
+    replace_entry_text(ui.entry_1.control, u"2");
+    replace_entry_text(ui.entry_2.control, u"0");
+
+    SUBCASE("set writes the count and saves it")
+    {
+        click(ui.button_1);
+        CHECK(status_line(ui) == u"7200秒后关机");
+        CHECK(file_bytes(L"关机.txt") == "time=7200");
+    }
+    SUBCASE("button_2 does nothing")
+    {
+        REQUIRE(pump_until(ui, [&] { return status_line(ui) == idle_text; }));
+        const std::optional<std::string> settings = file_bytes(L"关机.txt");
+        click(ui.button_2);
+        CHECK(status_line(ui) == idle_text);
+        CHECK(file_bytes(L"关机.txt") == settings);
+        CHECK(IsWindow(ui.window));
+    }
+    SUBCASE("button_3 minimises, and the count goes on")
+    {
+        ShowWindow(ui.window, SW_SHOWNORMAL);
+        replace_entry_text(ui.entry_3.control, u"1000");
+        click(ui.button_3);
+        CHECK(IsIconic(ui.window));
+        CHECK(pump_until(ui, [&] { return status_line(ui) == u"997秒后关机"; }));
+    }
+    SUBCASE("button_4 destroys the window, and the ticker ends without a command")
+    {
+        replace_entry_text(ui.entry_3.control, u"1");
+        click(ui.button_4);
+        CHECK_FALSE(IsWindow(ui.window));
+        window.ticker.reset();
+        CHECK(window.record.taken().empty());
+    }
+}
+
+TEST_CASE("closing with a turn still queued never shuts down, and ends the ticker at once")
+{
+    // No pause: a turn is queued nearly all the time, and a count of 0 would shut down at the
+    // very next one.
+    window_fixture window(std::chrono::milliseconds(0));
+    REQUIRE(pump_until(window.ui, [&] { return status_line(window.ui) == idle_text; }));
+    replace_entry_text(window.ui.entry_3.control, u"0");
+    SendMessageW(window.ui.window, WM_CLOSE, 0, 0);
+    CHECK_FALSE(IsWindow(window.ui.window));
+    pump_until(
+        window.ui, [] { return false; }, std::chrono::milliseconds(200));
+
+    const auto stopping = std::chrono::steady_clock::now();
+    window.ticker.reset();
+    CHECK(std::chrono::steady_clock::now() - stopping < std::chrono::seconds(2));
+    CHECK(window.record.taken().empty());
+}
+
+TEST_CASE("moved to a monitor at 200 %, the window lays itself out again at twice the size")
+{
+    window_fixture window;
+    const main_window &ui = window.ui;
+    RECT suggested{100, 50, 100 + 812, 50 + 490};
+    SendMessageW(ui.window, WM_DPICHANGED, MAKEWPARAM(192, 192), LPARAM(&suggested));
+
+    RECT frame;
+    GetWindowRect(ui.window, &frame);
+    CHECK(frame.left == suggested.left);
+    CHECK(frame.right - frame.left == 812);
+    // The controls' places and the pictures, the large ones now, follow the new DPI.
+    RECT place;
+    GetWindowRect(ui.button_1.control, &place);
+    MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
+    CHECK(place.left == 280);
+    CHECK(place.top == 250);
+    CHECK(place.right - place.left == 242);
+    CHECK(ui.button_1.face.pixels.width == 242);
+    CHECK(ui.image_1.face.pixels.width == 800);
+    GetWindowRect(ui.entry_3.control, &place);
+    MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
+    CHECK(place.left == 12);
+    CHECK(place.right - place.left == 776);
+}
