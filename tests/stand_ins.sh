@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Stand-ins for the system's shutdown commands, for every run of the real program: sourced by the
-# benchmark scripts and the tests of an installed program. The program hands
+# tests of the real program, the benchmark scripts and .ci/run. The program hands
 # "systemctl poweroff || shutdown -h now" to /bin/sh, which finds the commands on the PATH, so a
 # folder of stand-ins first on it catches every call.
 
