@@ -28,21 +28,21 @@ struct rect {
 };
 
 // A picture drawn on the canvas at its own size, centred on a point.
-struct canvas_picture_spec {
+struct canvas_picture_row {
     std::string_view name;
     std::string_view picture;
     point centre;
 };
 
 // A flat, borderless button that shows a picture and fills its place.
-struct image_button_spec {
+struct image_button_row {
     std::string_view name;
     std::string_view picture;
     rect place;
 };
 
 // A borderless single-line text field.
-struct text_entry_spec {
+struct text_entry_row {
     std::string_view name;
     rect place;
 };
@@ -57,19 +57,19 @@ inline constexpr unsigned entry_text_colour = 0x000716;
 // white area under all of them, comes first.
 namespace widget_table
 {
-inline constexpr canvas_picture_spec image_1{"image_1", "image_1.png", {200, 14}};
-inline constexpr image_button_spec button_1{"button_1", "button_1.png", {140, 125, 121, 33}};
-inline constexpr canvas_picture_spec entry_bg_1{"entry_bg_1", "entry_1.png", {97.5, 85}};
-inline constexpr text_entry_spec entry_1{"entry_1", {69, 67, 57, 34}};
-inline constexpr canvas_picture_spec entry_bg_2{"entry_bg_2", "entry_2.png", {247.5, 85}};
-inline constexpr text_entry_spec entry_2{"entry_2", {219, 67, 57, 34}};
-inline constexpr canvas_picture_spec image_2{"image_2", "image_2.png", {174, 85}};
-inline constexpr canvas_picture_spec image_3{"image_3", "image_3.png", {324, 85}};
-inline constexpr image_button_spec button_2{"button_2", "button_2.png", {49, 8, 12, 12}};
-inline constexpr image_button_spec button_3{"button_3", "button_3.png", {29, 8, 12, 12}};
-inline constexpr image_button_spec button_4{"button_4", "button_4.png", {9, 8, 12, 12}};
-inline constexpr canvas_picture_spec entry_bg_3{"entry_bg_3", "entry_3.png", {200, 199}};
-inline constexpr text_entry_spec entry_3{"entry_3", {6, 180, 388, 36}};
+inline constexpr canvas_picture_row image_1{"image_1", "image_1.png", {200, 14}};
+inline constexpr image_button_row button_1{"button_1", "button_1.png", {140, 125, 121, 33}};
+inline constexpr canvas_picture_row entry_bg_1{"entry_bg_1", "entry_1.png", {97.5, 85}};
+inline constexpr text_entry_row entry_1{"entry_1", {69, 67, 57, 34}};
+inline constexpr canvas_picture_row entry_bg_2{"entry_bg_2", "entry_2.png", {247.5, 85}};
+inline constexpr text_entry_row entry_2{"entry_2", {219, 67, 57, 34}};
+inline constexpr canvas_picture_row image_2{"image_2", "image_2.png", {174, 85}};
+inline constexpr canvas_picture_row image_3{"image_3", "image_3.png", {324, 85}};
+inline constexpr image_button_row button_2{"button_2", "button_2.png", {49, 8, 12, 12}};
+inline constexpr image_button_row button_3{"button_3", "button_3.png", {29, 8, 12, 12}};
+inline constexpr image_button_row button_4{"button_4", "button_4.png", {9, 8, 12, 12}};
+inline constexpr canvas_picture_row entry_bg_3{"entry_bg_3", "entry_3.png", {200, 199}};
+inline constexpr text_entry_row entry_3{"entry_3", {6, 180, 388, 36}};
 } // namespace widget_table
 
 // Where the window goes to sit in the middle of a screen of the given size. Fractions are dropped

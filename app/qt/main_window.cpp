@@ -38,26 +38,26 @@ void paint_background(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
-QLabel *canvas_picture(QWidget *canvas, const canvas_picture_spec &spec,
+QLabel *canvas_picture(QWidget *canvas, const canvas_picture_row &row,
                        const picture_source &pictures)
 {
-    const QPixmap picture = pictures.load(spec.picture);
+    const QPixmap picture = pictures.load(row.picture);
     auto *label = new QLabel(canvas);
-    label->setObjectName(to_qstring(spec.name));
+    label->setObjectName(to_qstring(row.name));
     label->setPixmap(picture);
     const QSize size = picture.deviceIndependentSize().toSize();
-    const whole_point top_left = picture_top_left(spec.centre, {size.width(), size.height()});
+    const whole_point top_left = picture_top_left(row.centre, {size.width(), size.height()});
     label->setGeometry(QRect(QPoint(top_left.x, top_left.y), size));
     return label;
 }
 
-QPushButton *image_button(QWidget *window, const image_button_spec &spec,
+QPushButton *image_button(QWidget *window, const image_button_row &row,
                           const picture_source &pictures)
 {
-    const QPixmap picture = pictures.load(spec.picture);
-    const QRect place = to_qrect(spec.place);
+    const QPixmap picture = pictures.load(row.picture);
+    const QRect place = to_qrect(row.place);
     auto *button = new QPushButton(window);
-    button->setObjectName(to_qstring(spec.name));
+    button->setObjectName(to_qstring(row.name));
     button->setGeometry(place);
     // Tab reaches a button and Space presses it; a click leaves the focus in the entry it was in.
     button->setFocusPolicy(Qt::TabFocus);
@@ -76,11 +76,11 @@ QPushButton *image_button(QWidget *window, const image_button_spec &spec,
     return button;
 }
 
-QLineEdit *text_entry(QWidget *window, const text_entry_spec &spec)
+QLineEdit *text_entry(QWidget *window, const text_entry_row &row)
 {
     auto *entry = new QLineEdit(window);
-    entry->setObjectName(to_qstring(spec.name));
-    entry->setGeometry(to_qrect(spec.place));
+    entry->setObjectName(to_qstring(row.name));
+    entry->setGeometry(to_qrect(row.place));
     entry->setFrame(false);
     entry->setStyleSheet(QStringLiteral("QLineEdit { border: 0; background: %1; color: %2; }")
                              .arg(background.name(), QColor::fromRgb(entry_text_colour).name()));

@@ -11,7 +11,7 @@ constexpr unsigned missing_face_border = 0x9AA1AC;
 
 RECT picture_place(const canvas_picture &picture, UINT dpi)
 {
-    const whole_point top_left = picture_top_left(picture.spec->centre, picture.face.natural);
+    const whole_point top_left = picture_top_left(picture.row->centre, picture.face.natural);
     const int left = scaled(top_left.x, dpi);
     const int top = scaled(top_left.y, dpi);
     return {left, top, left + picture.face.pixels.width, top + picture.face.pixels.height};
@@ -42,7 +42,7 @@ void draw_image_button(const DRAWITEMSTRUCT &item, const main_window &ui,
 {
     // The canvas shows through the picture's transparent parts: it is drawn with its origin
     // moved so that the part beneath the button lands in the button.
-    const RECT place = scaled(button.spec->place, ui.dpi);
+    const RECT place = scaled(button.row->place, ui.dpi);
     POINT origin{};
     SetViewportOrgEx(item.hDC, -place.left, -place.top, &origin);
     paint_canvas(item.hDC, ui);

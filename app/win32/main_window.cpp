@@ -23,7 +23,7 @@ HINSTANCE own_instance()
 // get their places once they are all made.
 void add_picture(const main_window &ui, canvas_picture &picture)
 {
-    picture.face = load_face(ui, picture.spec->picture);
+    picture.face = load_face(ui, picture.row->picture);
 }
 
 // The button's window text is its name for assistive technology; its picture is all it shows.
@@ -32,7 +32,7 @@ void add_picture(const main_window &ui, canvas_picture &picture)
 void add_button(const main_window &ui, image_button &button, int id, std::u16string_view name,
                 bool reached_by_tab)
 {
-    button.face = load_face(ui, button.spec->picture);
+    button.face = load_face(ui, button.row->picture);
     const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (reached_by_tab ? WS_TABSTOP : 0);
     button.control = CreateWindowExW(0, L"BUTTON", to_wide(name).c_str(), style, 0, 0, 0, 0,
                                      ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
@@ -114,7 +114,7 @@ void on_paint(const main_window &ui)
 void focus_entry_at(const main_window &ui, POINT point)
 {
     for (const text_entry *entry : {&ui.entry_1, &ui.entry_2, &ui.entry_3}) {
-        const RECT place = scaled(entry->spec->place, ui.dpi);
+        const RECT place = scaled(entry->row->place, ui.dpi);
         if (PtInRect(&place, point))
             SetFocus(entry->control);
     }

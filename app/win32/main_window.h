@@ -11,19 +11,19 @@
 
 // A picture drawn on the canvas, the window's own client area, beneath every control.
 struct canvas_picture {
-    const canvas_picture_spec *spec;
+    const canvas_picture_row *row;
     picture face{};
 };
 
 // An owner-drawn button that shows its picture over the canvas.
 struct image_button {
-    const image_button_spec *spec;
+    const image_button_row *row;
     HWND control = nullptr;
     picture face{};
 };
 
 struct text_entry {
-    const text_entry_spec *spec;
+    const text_entry_row *row;
     HWND control = nullptr;
     HWND label = nullptr; // its name for assistive technology, never shown
 };

@@ -40,7 +40,7 @@ void move_control(HWND control, const RECT &place)
 // does.
 void place_entry(const text_entry &entry, UINT dpi, int text_height)
 {
-    RECT place = scaled(entry.spec->place, dpi);
+    RECT place = scaled(entry.row->place, dpi);
     const int height = std::min<int>(place.bottom - place.top, text_height);
     place.top += (place.bottom - place.top - height) / 2;
     place.bottom = place.top + height;
@@ -51,9 +51,9 @@ void reload_pictures(main_window &ui)
 {
     for (canvas_picture *picture :
          {&ui.image_1, &ui.entry_bg_1, &ui.entry_bg_2, &ui.image_2, &ui.image_3, &ui.entry_bg_3})
-        picture->face = load_face(ui, picture->spec->picture);
+        picture->face = load_face(ui, picture->row->picture);
     for (image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
-        button->face = load_face(ui, button->spec->picture);
+        button->face = load_face(ui, button->row->picture);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ void lay_out_controls(main_window &ui)
     // The entries use the new font now, so the old one may go.
     ui.entry_font = std::move(font);
     for (const image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
-        move_control(button->control, scaled(button->spec->place, ui.dpi));
+        move_control(button->control, scaled(button->row->place, ui.dpi));
 }
 
 void set_window_icons(main_window &ui)

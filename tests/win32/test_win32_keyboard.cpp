@@ -213,7 +213,7 @@ TEST_CASE("a focused button looks as it does without the focus")
         SetFocus(button->control);
         pump_until(
             ui, [] { return false; }, std::chrono::milliseconds(100));
-        INFO(std::string(button->spec->name));
+        INFO(std::string(button->row->name));
         CHECK(pixels_of(button->control) == unfocused);
         // The picture is there to compare: not one colour all over.
         CHECK(std::adjacent_find(unfocused.begin(), unfocused.end(), std::not_equal_to<>()) !=
