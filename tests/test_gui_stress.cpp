@@ -165,10 +165,7 @@ void test_gui_stress::cleanup()
 
 main_window test_gui_stress::build()
 {
-    const main_window ui = build_test_window(*work);
-    window = ui.window;
-    ui.window->show();
-    return ui;
+    return shown_test_window(*work, window);
 }
 
 // Thousands of clicks, pasted and typed texts, with turns at a short pause in between wherever the

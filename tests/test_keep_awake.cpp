@@ -167,10 +167,7 @@ void test_keep_awake::cleanup()
 
 main_window test_keep_awake::build()
 {
-    const main_window ui = build_test_window(*work);
-    window = ui.window;
-    ui.window->show();
-    return ui;
+    return shown_test_window(*work, window);
 }
 
 void test_keep_awake::first_route_that_holds_data()

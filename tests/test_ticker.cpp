@@ -132,10 +132,7 @@ void test_ticker::cleanup()
 
 main_window test_ticker::build()
 {
-    const main_window ui = build_test_window(*work);
-    window = ui.window;
-    ui.window->show();
-    return ui;
+    return shown_test_window(*work, window);
 }
 
 void test_ticker::idle_text_at_start_then_left_alone()

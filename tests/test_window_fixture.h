@@ -2,9 +2,11 @@
 
 #include "app/qt/main_window.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 // A window as the program builds it on an 800 x 600 screen, with the pictures of the source tree
 // (or of father_path) and its settings file in the test's own folder.
@@ -13,4 +15,14 @@ inline main_window build_test_window(const QTemporaryDir &work,
 {
     return build_main_window(father_path, QSize(800, 600),
                              work.filePath(QStringLiteral("settings")));
+}
+
+// The same window, shown, and kept in tracked so that the test's cleanup can delete it unless a
+// close has already done so.
+inline main_window shown_test_window(const QTemporaryDir &work, QPointer<QWidget> &tracked)
+{
+    const main_window ui = build_test_window(work);
+    tracked = ui.window;
+    ui.window->show();
+    return ui;
 }
