@@ -52,6 +52,9 @@ inline constexpr std::string_view window_icon = "guanji.ico";
 // Colours as 0xRRGGBB.
 inline constexpr unsigned background_colour = 0xFFFFFF;
 inline constexpr unsigned entry_text_colour = 0x000716;
+// What a button without its picture looks like, so that it still shows where it is.
+inline constexpr unsigned missing_picture_fill = 0xE4E7EC;
+inline constexpr unsigned missing_picture_border = 0x9AA1AC;
 
 // The widgets in the order they are made; each lies above those made before it. The canvas, a
 // white area under all of them, comes first.

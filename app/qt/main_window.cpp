@@ -64,8 +64,11 @@ QPushButton *image_button(QWidget *window, const image_button_row &row,
     button->setFlat(true);
     if (picture.isNull()) {
         // Without its picture the button still shows where it is and still works.
-        button->setStyleSheet(QStringLiteral("QPushButton { background: #E4E7EC; border: 1px solid "
-                                             "#9AA1AC; padding: 0; outline: none; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: %1; border: 1px solid %2; padding: 0; "
+                           "outline: none; }")
+                .arg(QColor::fromRgb(missing_picture_fill).name(),
+                     QColor::fromRgb(missing_picture_border).name()));
         return button;
     }
     // No focus frame: a button that has the focus looks just like the others.

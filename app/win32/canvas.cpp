@@ -5,10 +5,6 @@
 namespace
 {
 
-// What a button without its picture looks like, so that it still shows where it is.
-constexpr unsigned missing_face_fill = 0xE4E7EC;
-constexpr unsigned missing_face_border = 0x9AA1AC;
-
 RECT picture_place(const canvas_picture &picture, UINT dpi)
 {
     const whole_point top_left = picture_top_left(picture.row->centre, picture.face.natural);
@@ -19,8 +15,8 @@ RECT picture_place(const canvas_picture &picture, UINT dpi)
 
 void draw_missing_face(HDC target, const RECT &place)
 {
-    const unique_brush fill(CreateSolidBrush(colour_ref(missing_face_fill)));
-    const unique_brush border(CreateSolidBrush(colour_ref(missing_face_border)));
+    const unique_brush fill(CreateSolidBrush(colour_ref(missing_picture_fill)));
+    const unique_brush border(CreateSolidBrush(colour_ref(missing_picture_border)));
     FillRect(target, &place, fill.get());
     FrameRect(target, &place, border.get());
 }
@@ -32,8 +28,7 @@ void paint_canvas(HDC target, const main_window &ui)
     const RECT everything{0, 0, scaled(window_size.width, ui.dpi),
                           scaled(window_size.height, ui.dpi)};
     FillRect(target, &everything, ui.background_brush.get());
-    for (const canvas_picture *picture :
-         {&ui.image_1, &ui.entry_bg_1, &ui.entry_bg_2, &ui.image_2, &ui.image_3, &ui.entry_bg_3})
+    for (const canvas_picture *picture : canvas_pictures(ui))
         draw_picture(target, picture->face, picture_place(*picture, ui.dpi));
 }
 

@@ -78,7 +78,7 @@ void on_focus(const main_window &ui)
 
 const image_button *button_with_id(const main_window &ui, UINT id)
 {
-    for (const image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
+    for (const image_button *button : image_buttons(ui))
         if (GetDlgCtrlID(button->control) == int(id))
             return button;
     return nullptr;
@@ -113,7 +113,7 @@ void on_paint(const main_window &ui)
 // still puts the cursor into its entry.
 void focus_entry_at(const main_window &ui, POINT point)
 {
-    for (const text_entry *entry : {&ui.entry_1, &ui.entry_2, &ui.entry_3}) {
+    for (const text_entry *entry : text_entries(ui)) {
         const RECT place = scaled(entry->row->place, ui.dpi);
         if (PtInRect(&place, point))
             SetFocus(entry->control);

@@ -5,6 +5,7 @@
 #include "app/win32/pictures.h"
 #include "countdown/work_queue.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <windows.h>
@@ -63,6 +64,24 @@ struct main_window {
     bool closing = false;
     std::function<void()> line_gone;
 };
+
+// The window's canvas pictures, image buttons and entries, each kind in the order they are made;
+// pointers to const for a const window.
+template <typename Window> auto canvas_pictures(Window &ui)
+{
+    return std::array{&ui.image_1, &ui.entry_bg_1, &ui.entry_bg_2,
+                      &ui.image_2, &ui.image_3,    &ui.entry_bg_3};
+}
+
+template <typename Window> auto image_buttons(Window &ui)
+{
+    return std::array{&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4};
+}
+
+template <typename Window> auto text_entries(Window &ui)
+{
+    return std::array{&ui.entry_1, &ui.entry_2, &ui.entry_3};
+}
 
 // Tells the window procedure to run what waits in main_window::turns.
 inline constexpr UINT run_turns_message = WM_APP + 1;

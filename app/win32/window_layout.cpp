@@ -49,10 +49,9 @@ void place_entry(const text_entry &entry, UINT dpi, int text_height)
 
 void reload_pictures(main_window &ui)
 {
-    for (canvas_picture *picture :
-         {&ui.image_1, &ui.entry_bg_1, &ui.entry_bg_2, &ui.image_2, &ui.image_3, &ui.entry_bg_3})
+    for (canvas_picture *picture : canvas_pictures(ui))
         picture->face = load_face(ui, picture->row->picture);
-    for (image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
+    for (image_button *button : image_buttons(ui))
         button->face = load_face(ui, button->row->picture);
 }
 
@@ -87,7 +86,7 @@ void lay_out_controls(main_window &ui)
     const int text_height = line_height(font.get());
     // A little room between the picture's edge and the text, as a line edit has.
     const int margin = scaled(2, ui.dpi);
-    for (const text_entry *entry : {&ui.entry_1, &ui.entry_2, &ui.entry_3}) {
+    for (const text_entry *entry : text_entries(ui)) {
         SendMessageW(entry->control, WM_SETFONT, WPARAM(font.get()), FALSE);
         SendMessageW(entry->control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                      MAKELPARAM(margin, margin));
@@ -95,7 +94,7 @@ void lay_out_controls(main_window &ui)
     }
     // The entries use the new font now, so the old one may go.
     ui.entry_font = std::move(font);
-    for (const image_button *button : {&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4})
+    for (const image_button *button : image_buttons(ui))
         move_control(button->control, scaled(button->row->place, ui.dpi));
 }
 

@@ -134,7 +134,7 @@ TEST_CASE("every control has a name, and the entries a role, that a screen reade
             CHECK(class_of(row.hwnd) == u"Button");
     }
     // The labels name the entries without showing.
-    for (const text_entry *entry : {&ui.entry_1, &ui.entry_2, &ui.entry_3})
+    for (const text_entry *entry : text_entries(ui))
         CHECK_FALSE(IsWindowVisible(entry->label));
 }
 
