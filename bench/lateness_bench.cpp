@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
     });
 
     const auto call = std::make_shared<recorded_call>();
-    countdown_ticker ticker(qt_status_line_host(&status_line), recording_runner(call), pause);
+    countdown_ticker ticker(qt_status_line_host(&status_line),
+                            shut_down_with_command(recording_runner(call)), pause);
     // Started once the window has settled, as a count set in the running program would be, so
     // that the first turn is not held up by the first paint.
     QTimer::singleShot(settle_time, &app, [&ticker] { ticker.start(); });

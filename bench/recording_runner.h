@@ -19,7 +19,7 @@ struct recorded_call {
     std::u16string command;
 };
 
-// Records the command and ends the event loop, since the ticker is done once it has handed it on.
+// Records the command and ends the event loop: the benchmark is done once the count has run out.
 inline command_runner recording_runner(const std::shared_ptr<recorded_call> &call)
 {
     return [call](const std::u16string &command) {
@@ -31,5 +31,6 @@ inline command_runner recording_runner(const std::shared_ptr<recorded_call> &cal
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return 0;
     };
 }

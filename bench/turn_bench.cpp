@@ -67,7 +67,8 @@ std::vector<double> time_turns(QLineEdit *status_line)
 
     const auto call = std::make_shared<recorded_call>();
     {
-        countdown_ticker ticker(qt_status_line_host(status_line), recording_runner(call),
+        countdown_ticker ticker(qt_status_line_host(status_line),
+                                shut_down_with_command(recording_runner(call)),
                                 std::chrono::milliseconds(0));
         ticker.start();
         QCoreApplication::exec();

@@ -5,11 +5,13 @@ set(core_source_root ${CMAKE_CURRENT_LIST_DIR}/..)
 set(core_sources
     ${core_source_root}/countdown/decimal_text.cpp
     ${core_source_root}/countdown/set_action.cpp
+    ${core_source_root}/countdown/shutdown_request.cpp
     ${core_source_root}/countdown/status_line.cpp
     ${core_source_root}/countdown/text_encoding.cpp
     ${core_source_root}/countdown/ticker.cpp
     ${core_source_root}/countdown/unicode_properties.cpp
     ${core_source_root}/countdown/utf16.cpp
+    ${core_source_root}/countdown/warning.cpp
     ${core_source_root}/countdown/whole_number.cpp
     ${core_source_root}/countdown/work_queue.cpp
     ${core_source_root}/settings/settings_file.cpp
@@ -17,20 +19,23 @@ set(core_sources
 )
 
 # What differs from one system to the next: the shutdown command, how the command processor is
-# started, and the file calls under the settings store.
+# started, where the program's log goes, and the file calls under the settings store.
 if(WIN32)
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_windows.cpp
         ${core_source_root}/countdown/command_processor_windows.cpp
+        ${core_source_root}/countdown/diagnostic_line_windows.cpp
         ${core_source_root}/settings/plain_file_windows.cpp)
 elseif(APPLE)
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_macos.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
+        ${core_source_root}/countdown/diagnostic_line_posix.cpp
         ${core_source_root}/settings/plain_file_posix.cpp)
 else()
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_linux.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
+        ${core_source_root}/countdown/diagnostic_line_posix.cpp
         ${core_source_root}/settings/plain_file_posix.cpp)
 endif()

@@ -3,8 +3,13 @@
 #include "countdown/text_encoding.h"
 
 #include <cstdlib>
+#include <sys/wait.h>
 
-void run_in_command_processor(const std::u16string &command)
+int run_in_command_processor(const std::u16string &command)
 {
-    [[maybe_unused]] const int exit_status = std::system(utf8_bytes(command).c_str());
+    const int status = std::system(utf8_bytes(command).c_str());
+    // -1: no shell could be started; a shell killed by a signal has no exit status of its own.
+    if (status == -1 || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
 }

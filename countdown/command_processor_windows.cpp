@@ -22,11 +22,12 @@ std::optional<std::wstring> system_command_processor()
 
 } // namespace
 
-void run_in_command_processor(const std::u16string &command)
+int run_in_command_processor(const std::u16string &command)
 {
+    constexpr int not_started = -1;
     const std::optional<std::wstring> program = system_command_processor();
     if (!program)
-        return;
+        return not_started;
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
     std::wstring command_line = L"cmd.exe /c " + to_wide(command);
 
@@ -36,8 +37,11 @@ void run_in_command_processor(const std::u16string &command)
     // No console window flashes up for the command processor.
     if (!CreateProcessW(program->c_str(), command_line.data(), nullptr, nullptr, FALSE,
                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
-        return;
+        return not_started;
     WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exit_code = DWORD(not_started);
+    GetExitCodeProcess(process.hProcess, &exit_code);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return int(exit_code);
 }

@@ -6,7 +6,7 @@
 // (shutdown_command_linux.cpp, shutdown_command_macos.cpp, shutdown_command_windows.cpp).
 std::u16string shutdown_command();
 
-// Hands a command to the system's command processor and waits for it; its result is not used,
-// since nothing more can be done when a shutdown fails (command_processor_posix.cpp,
+// Hands a command to the system's command processor, waits for it and gives its exit status;
+// anything but 0 when the command failed or could not be started (command_processor_posix.cpp,
 // command_processor_windows.cpp).
-void run_in_command_processor(const std::u16string &command);
+int run_in_command_processor(const std::u16string &command);

@@ -23,24 +23,29 @@ std::u16string without_suffix(std::u16string_view text)
     return rest.append(text.substr(from));
 }
 
+bool left_alone(std::u16string_view text, std::optional<std::u16string_view> asked_with)
+{
+    return text == idle_text || text == shutdown_failed_text || (asked_with && text == *asked_with);
+}
+
 } // namespace
 
-Turn decide_turn(std::u16string_view text)
+Turn decide_turn(std::u16string_view text, std::optional<std::u16string_view> asked_with)
 {
     if (text.empty())
-        return {std::u16string(idle_text), false};
-    if (text == idle_text)
+        return {std::u16string(idle_text), false, std::nullopt};
+    if (left_alone(text, asked_with))
         return {};
 
     const std::optional<std::int64_t> seconds = read_whole_number(without_suffix(text));
     if (!seconds)
-        return {std::u16string(bad_count_text), false};
+        return {std::u16string(bad_count_text), false, std::nullopt};
     if (*seconds <= 0)
-        return {std::nullopt, true};
-    return {countdown_text(*seconds - 1), false};
+        return {std::nullopt, true, std::nullopt};
+    return {countdown_text(*seconds - 1), false, *seconds - 1};
 }
 
 bool count_runs_after(const Turn &turn)
 {
-    return turn.new_text && *turn.new_text != idle_text && *turn.new_text != bad_count_text;
+    return turn.seconds_left.has_value();
 }

@@ -1,11 +1,22 @@
 #include "ticker.h"
 
-#include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
+#include "countdown/warning.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+
+namespace
+{
+
+// What a turn on the GUI thread tells the ticker thread.
+struct turn_result {
+    bool shut_down = false;
+    std::uint64_t request = 0; // the number of the request the turn asks for
+};
+
+} // namespace
 
 // What the ticker thread and the GUI thread share. The queued turns hold it too, so it outlives
 // the ticker when a turn is still waiting in the GUI thread's queue.
@@ -17,8 +28,14 @@ struct countdown_ticker::shared_state {
     std::condition_variable changed;
     bool stopping = false;
     std::uint64_t turns_done = 0;
-    std::optional<Turn> last_turn; // empty when the turn found no status line
-    bool count_runs = false;       // touched on the GUI thread only
+    std::optional<turn_result> last_turn; // empty when the turn found no status line
+
+    // Touched on the GUI thread only.
+    bool count_runs = false;
+    std::optional<std::u16string> asked_with; // the line's text when its count last asked
+    std::uint64_t requests_made = 0;
+    bool warned = false;                           // the running count has had its warning
+    std::optional<std::u16string> last_count_text; // what the last turn that counted wrote
 
     void request_stop()
     {
@@ -33,6 +50,57 @@ struct countdown_ticker::shared_state {
     {
         const std::lock_guard lock(mutex);
         return stopping;
+    }
+
+    // On the GUI thread: reads, decides and rewrites the line, and says whether to ask for the
+    // shutdown. Leaving an unchanged line alone keeps the user's cursor and selection in it.
+    turn_result take_turn(const std::u16string &text)
+    {
+        if (asked_with && text != *asked_with)
+            asked_with.reset(); // the line holds something new, which counts again
+        const Turn turn = decide_turn(text, asked_with);
+        if (turn.new_text && *turn.new_text != text)
+            host.write_line(*turn.new_text);
+        follow_warning(text, turn);
+        if (!turn.shut_down) {
+            set_count_runs(count_runs_after(turn));
+            return {};
+        }
+        // The count runs until the shutdown has been asked for (check).
+        asked_with = text;
+        return {true, ++requests_made};
+    }
+
+    void follow_warning(const std::u16string &text, const Turn &turn)
+    {
+        const warning_step step = decide_warning(warned, text == last_count_text, turn);
+        warned = step.warned;
+        last_count_text = turn.seconds_left ? turn.new_text : std::nullopt;
+        if (step.withdraw && host.withdraw_warning)
+            host.withdraw_warning();
+        if (step.show && host.show_warning)
+            host.show_warning(*turn.new_text);
+    }
+
+    // On the GUI thread: a refused request shows in the line while the line still holds the text
+    // it was asked with; anything since (a new count, a cleared line) stays.
+    void answered(std::uint64_t request, shutdown_outcome outcome)
+    {
+        if (outcome != shutdown_outcome::refused || request != requests_made || !asked_with ||
+            is_stopping())
+            return;
+        if (host.read_line() == asked_with)
+            host.write_line(std::u16string(shutdown_failed_text));
+    }
+
+    // On the GUI thread: no count runs any more, and its warning goes.
+    void end_count()
+    {
+        set_count_runs(false);
+        if (warned && host.withdraw_warning)
+            host.withdraw_warning();
+        warned = false;
+        last_count_text.reset();
     }
 
     // On the GUI thread: tells the host when the answer changes.
@@ -51,33 +119,28 @@ namespace
 
 using shared_state = countdown_ticker::shared_state;
 
-// Reading, deciding and rewriting the status line, done on the GUI thread between two events, so
-// that a click is handled wholly before or wholly after it. A ticker that is stopping leaves the
-// line alone: a turn still queued when the window closes must never shut the machine down.
+// One turn, done on the GUI thread between two events, so that a click is handled wholly before or
+// wholly after it. A ticker that is stopping leaves the line alone: a turn still queued when the
+// window closes must never shut the machine down.
 void run_turn(const std::shared_ptr<shared_state> &state)
 {
-    std::optional<Turn> turn;
+    std::optional<turn_result> result;
     const std::optional<std::u16string> text =
         state->is_stopping() ? std::nullopt : state->host.read_line();
-    if (text) {
-        turn = decide_turn(*text);
-        // Leaving an unchanged line alone keeps the user's cursor and selection in it.
-        if (turn->new_text && *turn->new_text != *text)
-            state->host.write_line(*turn->new_text);
-    }
-    // A count that has run out still runs until its command has been handed over (check).
-    if (!turn || !turn->shut_down)
-        state->set_count_runs(turn && count_runs_after(*turn));
+    if (text)
+        result = state->take_turn(*text);
+    else
+        state->end_count();
     {
         const std::lock_guard lock(state->mutex);
-        state->last_turn = turn;
+        state->last_turn = result;
         ++state->turns_done;
     }
     state->changed.notify_all();
 }
 
 // Queues one turn on the GUI thread and waits for it. Empty when the ticker is to end instead.
-std::optional<Turn> turn_on_gui_thread(const std::shared_ptr<shared_state> &state)
+std::optional<turn_result> turn_on_gui_thread(const std::shared_ptr<shared_state> &state)
 {
     std::unique_lock lock(state->mutex);
     const std::uint64_t turns_before = state->turns_done;
@@ -104,22 +167,22 @@ bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
 
 } // namespace
 
-countdown_ticker::countdown_ticker(status_line_host host, command_runner run_command,
+countdown_ticker::countdown_ticker(status_line_host host, shutdown_request request_shutdown,
                                    std::chrono::milliseconds pause)
-    : state(std::make_shared<shared_state>(std::move(host))), run_command(std::move(run_command)),
-      pause(pause)
+    : state(std::make_shared<shared_state>(std::move(host))),
+      request_shutdown(std::move(request_shutdown)), pause(pause)
 {
     // A window that is gone ends the count: no shutdown after the user closed the program.
     state->host.when_line_gone([state = state] {
         state->request_stop();
-        state->set_count_runs(false);
+        state->end_count();
     });
 }
 
 countdown_ticker::~countdown_ticker()
 {
     stop();
-    state->set_count_runs(false);
+    state->end_count();
     if (thread_1.joinable())
         thread_1.join();
 }
@@ -137,14 +200,17 @@ void countdown_ticker::stop()
 void countdown_ticker::check()
 {
     for (;;) {
-        const std::optional<Turn> turn = turn_on_gui_thread(state);
+        const std::optional<turn_result> turn = turn_on_gui_thread(state);
         if (!turn)
             return;
-        if (turn->shut_down) {
-            if (!state->is_stopping())
-                run_command(shutdown_command());
+        if (turn->shut_down && !state->is_stopping()) {
+            // The answer may come from any thread, and long after: it is handled on the GUI
+            // thread, for the request it answers.
+            request_shutdown([state = state, request = turn->request](shutdown_outcome outcome) {
+                state->host.run_on_gui_thread(
+                    [state, request, outcome] { state->answered(request, outcome); });
+            });
             state->host.run_on_gui_thread([state = state] { state->set_count_runs(false); });
-            return;
         }
         // The pause runs from the end of this turn: a turn's own time adds to the count, and
         // time lost is never made up by hurrying the next turn.

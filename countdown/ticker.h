@@ -1,14 +1,13 @@
 #pragma once
 
+#include "countdown/shutdown_request.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
-
-// Hands a command to the system; tests put a recorder in its place.
-using command_runner = std::function<void(const std::u16string &command)>;
 
 // What the ticker needs from the window. Each front end fills it in for its status line; every
 // function but run_on_gui_thread is called on the GUI thread only.
@@ -24,20 +23,27 @@ struct status_line_host {
     // Called once, while the ticker is made, with what to call once the status line is gone.
     std::function<void(std::function<void()> line_gone)> when_line_gone;
     // Told each time it changes whether a count runs: from the first turn that counts a number
-    // down until a turn does not, the command processor has returned from the shutdown command,
-    // the line is gone, or the ticker ends. May be left empty.
+    // down until a turn does not, the shutdown has been asked for, the line is gone, or the ticker
+    // ends. May be left empty.
     std::function<void(bool count_runs)> count_running_changed;
+    // Told when a count enters its last minute, with the line's text then, and when that warning
+    // is to go again: the count stopped, a new one replaced it, it asked for the shutdown, or the
+    // line is gone. Each count warns once at most. Both may be left empty.
+    std::function<void(const std::u16string &text)> show_warning;
+    std::function<void()> withdraw_warning;
 };
 
 // The countdown: a thread of its own that, once a pause, has the status line read and rewritten
-// on the GUI thread, and when the count there has run out hands the shutdown command to the
-// runner and ends. It ends without the command once the status line is gone, its window closes,
-// or stop() is called, even while a turn is still queued on the GUI thread.
+// on the GUI thread, and when the count there has run out asks for the shutdown, once for that
+// count. It goes on counting what the line holds next, so that a shutdown that did not happen
+// leaves a timer that still works; a refused one shows the failure text in the line. It ends,
+// never asking, once the status line is gone, its window closes, or stop() is called, even while
+// a turn is still queued on the GUI thread.
 class countdown_ticker
 {
   public:
     // Made and destroyed on the GUI thread, which owns the status line.
-    countdown_ticker(status_line_host host, command_runner run_command,
+    countdown_ticker(status_line_host host, shutdown_request request_shutdown,
                      std::chrono::milliseconds pause = std::chrono::seconds(1));
     ~countdown_ticker(); // stops, tells that no count runs, and joins the thread
     countdown_ticker(const countdown_ticker &) = delete;
@@ -53,7 +59,7 @@ class countdown_ticker
     void check();
 
     std::shared_ptr<shared_state> state;
-    command_runner run_command;
+    shutdown_request request_shutdown;
     std::chrono::milliseconds pause;
     std::thread thread_1;
 };

@@ -148,8 +148,15 @@ void check_ascii_reading(const std::string &bytes)
 // One turn of the countdown over any text in the status line.
 void check_turn(const std::u16string &line)
 {
+    if (!line.empty()) {
+        const Turn asked_before = decide_turn(line, line);
+        require(!asked_before.shut_down && !asked_before.new_text,
+                "the text a count asked with is left alone");
+    }
     const Turn turn = decide_turn(line);
     const std::optional<std::int64_t> shown = shown_number(line);
+    require(count_runs_after(turn) == (!turn.shut_down && turn.new_text && shown.has_value()),
+            "a count runs after a turn exactly when the turn counted a number down");
     if (turn.shut_down) {
         require(!turn.new_text, "a shutdown leaves the line as it is");
         require(shown && *shown <= 0, "a shutdown only for a number of zero or less");
@@ -157,7 +164,8 @@ void check_turn(const std::u16string &line)
     }
     require(!(shown && *shown <= 0), "a number of zero or less shuts down");
     if (!turn.new_text) {
-        require(line == idle_text, "only the idle text is left alone");
+        require(line == idle_text || line == shutdown_failed_text,
+                "only the idle text and the failure text are left alone");
         return;
     }
     if (line.empty()) {

@@ -39,10 +39,14 @@ took_ms=$(milliseconds_since "$typed_at")
 # 3 counts down over three turns and the fourth shuts down: three one-second pauses at least.
 (( took_ms >= 2900 )) || fail "shutdown after only $took_ms ms"
 [[ "$(cat "$work/calls.log")" == "systemctl poweroff" ]] || fail "calls: $(cat "$work/calls.log")"
-# The ticker has ended: another count typed in is not counted down.
-type_into_status_line 1
+# One count asks once: the line keeps its last count, and later turns leave it alone.
 sleep 3
-[[ $(calls) -eq 1 ]] || fail "more than one call: $(cat "$work/calls.log")"
+[[ $(calls) -eq 1 ]] || fail "more than one call for one count: $(cat "$work/calls.log")"
+grep -qx "shutdown-timer: shutting down with the command systemctl poweroff || shutdown -h now" \
+    "$work/stderr.log" || fail "the command taken is not named: $(cat "$work/stderr.log")"
+# The ticker goes on: a new count typed in counts down and asks again.
+type_into_status_line 1
+wait_for 60 has_calls 2 || fail "a new count did not ask again: $(cat "$work/calls.log")"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 

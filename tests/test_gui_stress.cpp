@@ -32,7 +32,10 @@ namespace
 // Counts the commands the ticker hands over; none may ever come in these tests.
 command_runner counter(const std::shared_ptr<std::atomic<int>> &calls)
 {
-    return [calls](const std::u16string &) { ++*calls; };
+    return [calls](const std::u16string &) {
+        ++*calls;
+        return 0;
+    };
 }
 
 // Texts a user may type or paste into the status line. None holds a number of zero or less, or
@@ -179,7 +182,8 @@ void test_gui_stress::clicks_typing_and_turns_each_land_whole()
 
     status_line_watch watch(ui.entry_3);
 
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), counter(calls), 1ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), shut_down_with_command(counter(calls)),
+                            1ms);
     ticker.start();
     for (int action = 0; action < 3000; ++action) {
         const QString typed = typed_texts.at(random.bounded(typed_texts.size()));
@@ -234,8 +238,8 @@ void test_gui_stress::closing_at_random_moments_never_shuts_down()
         const main_window ui = build();
         const bool at_zero = random.bounded(4) == 0;
         ui.entry_3->setText(to_qstring(countdown_text(at_zero ? 0 : start)));
-        auto ticker = std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry_3),
-                                                         counter(calls), 1ms);
+        auto ticker = std::make_unique<countdown_ticker>(
+            qt_status_line_host(ui.entry_3), shut_down_with_command(counter(calls)), 1ms);
         ticker->start();
 
         if (!at_zero) {

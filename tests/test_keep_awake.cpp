@@ -90,7 +90,11 @@ struct counting_window {
         status_line_host host = qt_status_line_host(ui.entry_3);
         hold_awake_while_counting(host, awake);
         ticker = std::make_unique<countdown_ticker>(
-            host, [log](const std::u16string &) { log.append(command_line); }, pause);
+            host, shut_down_with_command([log](const std::u16string &) {
+                log.append(command_line);
+                return 0;
+            }),
+            pause);
         ticker->start();
     }
 

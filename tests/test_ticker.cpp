@@ -42,6 +42,7 @@ command_runner recorder(const std::shared_ptr<recorded_commands> &record)
     return [record](const std::u16string &command) {
         const std::lock_guard lock(record->mutex);
         record->commands.append(to_qstring(command));
+        return 0;
     };
 }
 
@@ -138,7 +139,8 @@ main_window test_ticker::build()
 void test_ticker::idle_text_at_start_then_left_alone()
 {
     const main_window ui = build();
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
     QVERIFY(ui.entry_3->text().isEmpty());
@@ -158,7 +160,8 @@ void test_ticker::count_runs_down_and_shuts_down_once()
     const main_window ui = build();
     ui.entry_3->setText(QStringLiteral("3秒后关机"));
     QSignalSpy changes(ui.entry_3, &QLineEdit::textChanged);
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
@@ -169,20 +172,23 @@ void test_ticker::count_runs_down_and_shuts_down_once()
     QCOMPARE(changes.at(2).at(0).toString(), QStringLiteral("0秒后关机"));
     QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
 
-    // The ticker has ended: a new count is shown and left alone.
-    ui.entry_1->setText(QStringLiteral("0"));
-    ui.entry_2->setText(QStringLiteral("1"));
-    QTest::mouseClick(ui.button_1, Qt::LeftButton);
+    // One count asks once: later turns leave its last text alone.
     let_turns_pass(10ms);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("60秒后关机"));
     QCOMPARE(record->taken().size(), 1);
+    QCOMPARE(changes.count(), 3);
+
+    // The ticker goes on: a new count runs down and asks again.
+    ui.entry_3->setText(QStringLiteral("2"));
+    QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 2, 10000);
+    QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
 }
 
 void test_ticker::cleared_line_brings_the_idle_text_back()
 {
     const main_window ui = build();
     ui.entry_3->setText(QStringLiteral("abc"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
     QTRY_COMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
@@ -198,7 +204,8 @@ void test_ticker::count_goes_on_while_minimised()
     ui.window->showMinimized();
     QTRY_VERIFY(ui.window->isMinimized());
     ui.entry_3->setText(QStringLiteral("2秒后关机"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
@@ -226,8 +233,8 @@ void test_ticker::closing_during_a_count_issues_no_command()
     const main_window ui = build();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
     ui.entry_3->setText(count);
-    auto ticker =
-        std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry_3), recorder(record), 20ms);
+    auto ticker = std::make_unique<countdown_ticker>(
+        qt_status_line_host(ui.entry_3), shut_down_with_command(recorder(record)), 20ms);
     ticker->start();
 
     if (turn_queued) {
@@ -253,8 +260,8 @@ void test_ticker::closing_during_a_count_issues_no_command()
 void test_ticker::queued_turn_never_holds_up_the_end()
 {
     const main_window ui = build();
-    auto ticker =
-        std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    auto ticker = std::make_unique<countdown_ticker>(
+        qt_status_line_host(ui.entry_3), shut_down_with_command(recorder(record)), 10ms);
     ticker->start();
     // The GUI thread never comes round to the turn the ticker is waiting for.
     std::this_thread::sleep_for(50ms);
@@ -267,8 +274,8 @@ void test_ticker::destroyed_line_wakes_a_sleeping_ticker()
     auto *line = new QLineEdit;
     line->show();
     line->setText(QStringLiteral("100秒后关机"));
-    auto ticker = std::make_unique<countdown_ticker>(qt_status_line_host(line), recorder(record),
-                                                     std::chrono::hours(1));
+    auto ticker = std::make_unique<countdown_ticker>(
+        qt_status_line_host(line), shut_down_with_command(recorder(record)), std::chrono::hours(1));
     ticker->start();
     QTRY_COMPARE(line->text(), QStringLiteral("99秒后关机"));
 
@@ -283,7 +290,8 @@ void test_ticker::click_lands_wholly_before_or_after_a_turn()
 {
     const main_window ui = build();
     ui.entry_1->setText(QStringLiteral("0"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 0ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 0ms);
     ticker.start();
 
     for (int minutes = 1; minutes <= 200; ++minutes) {
@@ -306,9 +314,12 @@ void test_ticker::count_running_told_until_the_command_has_returned()
     const main_window ui = build();
     ui.entry_3->setText(QStringLiteral("2秒后关机"));
     const auto events = std::make_shared<recorded_events>();
-    countdown_ticker ticker(
-        told_of_counts(ui.entry_3, events),
-        [events](const std::u16string &) { events->add("command"); }, 10ms);
+    countdown_ticker ticker(told_of_counts(ui.entry_3, events),
+                            shut_down_with_command([events](const std::u16string &) {
+                                events->add("command");
+                                return 0;
+                            }),
+                            10ms);
     ticker.start();
 
     const QStringList expected{"runs", "command", "stops"};
@@ -323,8 +334,8 @@ void test_ticker::count_running_told_once_for_each_change()
 {
     const main_window ui = build();
     const auto events = std::make_shared<recorded_events>();
-    auto ticker = std::make_unique<countdown_ticker>(told_of_counts(ui.entry_3, events),
-                                                     recorder(record), 10ms);
+    auto ticker = std::make_unique<countdown_ticker>(
+        told_of_counts(ui.entry_3, events), shut_down_with_command(recorder(record)), 10ms);
     ticker->start();
 
     QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));

@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     hold_awake_while_counting(line_3, awake_1);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
-    countdown_ticker thread_1(line_3, run_in_command_processor);
+    countdown_ticker thread_1(line_3, shut_down_with_command(run_in_command_processor));
     thread_1.start();
 
     set_window_style(ui.window);

@@ -27,7 +27,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     // a count runs, the computer does not fall asleep when idle.
     countdown_ticker thread_1(
         win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state)),
-        run_in_command_processor);
+        shut_down_with_command(run_in_command_processor));
     thread_1.start();
 
     show_main_window(ui, show_command);

@@ -9,6 +9,7 @@ TEST_CASE("the fixed texts")
     CHECK(countdown_suffix == u"\u79d2\u540e\u5173\u673a");
     CHECK(idle_text == u"x\u79d2\u540e\u5173\u673a\uff0cby.Morvane");
     CHECK(bad_count_text == u"xx\u79d2\u540e\u5173\u673a");
+    CHECK(shutdown_failed_text == u"\u5173\u673a\u5931\u8d25");
 }
 
 TEST_CASE("the countdown text")
@@ -72,6 +73,8 @@ TEST_CASE("one turn of the status line, and whether a count runs after it")
          u"9223372036854775806秒后关机", false, true},
         {"hugely negative count shuts down", u"-99999999999999999999秒后关机", std::nullopt, true,
          false},
+        {"failure text stays", std::u16string(shutdown_failed_text), std::nullopt, false, false},
+        {"failure text with more typed in", u"关机失败5", bad, false, false},
     };
     for (const turn_case &row : cases) {
         CAPTURE(row.name);
@@ -102,5 +105,34 @@ TEST_CASE("a count runs down to the shutdown")
         const Turn last = decide_turn(line);
         CHECK(last.shut_down);
         CHECK(!count_runs_after(last));
+    }
+}
+
+// Once a count has asked for the shutdown, the text it asked with is left alone for as long as the
+// line holds it; any other text is read as ever, so a new count asks again.
+TEST_CASE("turns after a count has asked for the shutdown")
+{
+    const struct {
+        const char *name;
+        std::u16string asked_with;
+        std::u16string text;
+        std::optional<std::u16string> new_text;
+        bool shut_down;
+    } cases[] = {
+        {"its last count stays", u"0秒后关机", u"0秒后关机", std::nullopt, false},
+        {"a typed count stays", u"-5", u"-5", std::nullopt, false},
+        {"a new count runs", u"0秒后关机", u"5", u"4秒后关机", false},
+        {"a new count of zero asks", u"0秒后关机", u"0", std::nullopt, true},
+        {"the same number written otherwise asks", u"0秒后关机", u"0秒后关机 ", std::nullopt, true},
+        {"a cleared line is idle", u"0秒后关机", u"", idle, false},
+        {"no number is a bad count", u"0秒后关机", u"abc", bad, false},
+        {"the failure text stays", u"0秒后关机", std::u16string(shutdown_failed_text), std::nullopt,
+         false},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        const Turn turn = decide_turn(row.text, row.asked_with);
+        CHECK(turn.new_text == row.new_text);
+        CHECK(turn.shut_down == row.shut_down);
     }
 }

@@ -110,13 +110,27 @@ wait_for 30 has_calls 1 || fail "no shutdown call"
 (( SECONDS - typed_at >= 3 )) || fail "shutdown after only $((SECONDS - typed_at)) s"
 # The batch file records the arguments as cmd.exe passed them on, the trailing space included.
 [[ "$(tr -d '\r' < calls.log)" == "shutdown -s -t 0 " ]] || fail "calls: '$(cat calls.log)'"
-# The ticker has ended: another count typed in is not counted down.
-type_into 200 198 2
+# One count asks once: the line keeps its last count, and later turns leave it alone.
 sleep 2.5
-[[ $(calls) -eq 1 ]] || fail "more than one call: $(cat calls.log)"
-text_is $status_line 2 || fail "counted after the command: $(text_of $status_line)"
+[[ $(calls) -eq 1 ]] || fail "more than one call for one count: $(cat calls.log)"
+text_is $status_line "0秒后关机" || fail "status line after the command: $(text_of $status_line)"
+# The ticker goes on: a new count typed in counts down and calls again.
+type_into 200 198 2
+wait_for 30 has_calls 2 || fail "a new count did not call again: $(cat calls.log)"
 stop_program
 rm calls.log
+
+echo "A shutdown command that fails shows 关机失败, which later turns leave alone"
+printf '@echo shutdown %%*>> calls.log\r\n@exit /b 1\r\n' > shutdown.bat
+start_program
+type_into 200 198 1
+wait_for 30 text_is $status_line "关机失败" || fail "status line: $(text_of $status_line)"
+sleep 2.5
+text_is $status_line "关机失败" || fail "status line later: $(text_of $status_line)"
+[[ $(calls) -eq 1 ]] || fail "calls: $(cat calls.log)"
+stop_program
+rm calls.log
+printf '@echo shutdown %%*>> calls.log\r\n' > shutdown.bat
 
 echo "Closing by the caption's close control (WM_CLOSE) during a count: no command"
 start_program

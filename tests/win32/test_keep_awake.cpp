@@ -29,6 +29,7 @@ class event_log
         return [this](const std::u16string &) {
             const std::lock_guard lock(mutex);
             events.push_back(shutdown_command_given);
+            return 0;
         };
     }
     std::vector<EXECUTION_STATE> taken() const

@@ -33,12 +33,25 @@ TEST_CASE("a count typed into the status line ends in exactly one shutdown comma
     replace_entry_text(window.ui.entry_3.control, u"3");
     REQUIRE(pump_until(window.ui, [&] { return !window.record.taken().empty(); }));
     CHECK(status_line(window.ui) == u"0秒后关机");
-    // The ticker has ended: nothing more counts down, and no second command comes.
-    replace_entry_text(window.ui.entry_3.control, u"2");
+    // One count asks once: later turns leave its last count alone.
     pump_until(
         window.ui, [] { return false; }, std::chrono::milliseconds(300));
-    CHECK(status_line(window.ui) == u"2");
+    CHECK(status_line(window.ui) == u"0秒后关机");
     CHECK(window.record.taken() == std::vector<std::u16string>{shutdown_command()});
+    // The ticker goes on: a new count asks again.
+    replace_entry_text(window.ui.entry_3.control, u"2");
+    CHECK(pump_until(window.ui, [&] { return window.record.taken().size() == 2; }));
+}
+
+TEST_CASE("a shutdown command that fails shows the failure text, which later turns leave alone")
+{
+    window_fixture window(std::chrono::milliseconds(20), {},
+                          [](const std::u16string &) { return 1; });
+    replace_entry_text(window.ui.entry_3.control, u"1");
+    CHECK(pump_until(window.ui, [&] { return status_line(window.ui) == shutdown_failed_text; }));
+    pump_until(
+        window.ui, [] { return false; }, std::chrono::milliseconds(300));
+    CHECK(status_line(window.ui) == shutdown_failed_text);
 }
 
 TEST_CASE("the buttons")

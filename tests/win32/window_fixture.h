@@ -46,6 +46,7 @@ class command_record
         return [this](const std::u16string &command) {
             const std::lock_guard lock(mutex);
             commands.push_back(command);
+            return 0;
         };
     }
     std::vector<std::u16string> taken() const
@@ -69,7 +70,7 @@ struct window_fixture {
         REQUIRE(build_main_window(ui, assets_folder(), u"关机.txt"));
         ticker = std::make_unique<countdown_ticker>(
             win32_status_line_host(ui, std::move(count_running_changed)),
-            run_command ? std::move(run_command) : record.runner(), pause);
+            shut_down_with_command(run_command ? std::move(run_command) : record.runner()), pause);
         ticker->start();
     }
     ~window_fixture()

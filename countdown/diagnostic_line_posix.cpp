@@ -1,0 +1,10 @@
+#include "diagnostic_line.h"
+
+#include "countdown/text_encoding.h"
+
+#include <cstdio>
+
+void write_diagnostic_line(std::u16string_view line)
+{
+    std::fputs((utf8_bytes(line) + '\n').c_str(), stderr);
+}

@@ -1,0 +1,21 @@
+#include "shutdown_request.h"
+
+#include "countdown/decimal_text.h"
+#include "countdown/diagnostic_line.h"
+#include "countdown/shutdown_command.h"
+
+shutdown_request shut_down_with_command(command_runner run_command)
+{
+    return [run_command = std::move(run_command)](const shutdown_answer &answer) {
+        const std::u16string command = shutdown_command();
+        const int exit_status = run_command(command);
+        if (exit_status == 0) {
+            write_diagnostic_line(u"shutdown-timer: shutting down with the command " + command);
+            answer(shutdown_outcome::taken);
+            return;
+        }
+        write_diagnostic_line(u"shutdown-timer: the shutdown command " + command +
+                              u" failed with exit status " + decimal_text(exit_status));
+        answer(shutdown_outcome::refused);
+    };
+}
