@@ -55,10 +55,12 @@ with_stand_ins start_program "$program"
 sleep 2
 [[ ! -s "$log" ]] || fail "asked before any count: $(cat "$log")"
 count_to_the_command 15
-wait_for 10 logged "session-manager Uninhibit 1" || fail "not let go after the command"
+wait_for 10 logged "session-manager Uninhibit 1" || fail "not let go after the shutdown request"
 sleep 1
-logged_as "$session_manager_taken"$'\n'"systemctl poweroff"$'\n'"session-manager Uninhibit 1" \
-    "not one request from the count to the command"
+# Let go once the shutdown has been asked for: the command may still be running then.
+[[ "$(head -n 1 "$log")" == "$session_manager_taken" &&
+    "$(sort "$log")" == "$(sort <<< "$session_manager_taken"$'\n'"systemctl poweroff"$'\n'"session-manager Uninhibit 1")" ]] ||
+    fail "not one request from the count to the command; the log holds:"$'\n'"$(cat "$log")"
 stop_program
 # What the toolkit itself may say, to tell the program's own line from it later.
 cp "$work/stderr.log" "$work/stderr-held.log"
