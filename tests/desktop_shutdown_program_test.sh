@@ -9,7 +9,7 @@ set -euo pipefail
 program=$(readlink -f "$1")
 stand_in=$(readlink -f "$2")
 work=$(mktemp -d)
-trap 'kill "${pid:-}" "${managers:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" "${services:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
 
@@ -17,16 +17,6 @@ log="$work/log"
 export PATH="$work/stubs:$PATH"
 mkdir "$work/run"
 cd "$work/run"
-
-# start_managers [OPTIONS] MANAGER...: the stand-ins, with a fresh log, until stop_managers.
-start_managers() {
-    : > "$log"
-    "$stand_in" --log "$log" "$@" > "$work/managers.out" &
-    managers=$!
-    wait_for 30 grep -qx ready "$work/managers.out" || fail "the stand-in managers did not start"
-}
-stop_managers() { kill "$managers"; wait "$managers" 2>/dev/null || true; }
-stop_program() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
 
 # start_with_stand_ins STATUS: the program, with shutdown commands' stand-ins ending with STATUS.
 start_with_stand_ins() {
@@ -55,22 +45,22 @@ asks_once_per_count() {
 }
 
 echo "GNOME: its session manager's Shutdown, never the command"
-start_managers gnome xfce
+start_services gnome xfce
 start_with_stand_ins 0
 asks_once_per_count "org.gnome.SessionManager Shutdown"
 said "shutdown-timer: shutting down through the session manager: org.gnome.SessionManager Shutdown()" ||
     fail "the route is not named: $(cat "$work/stderr.log")"
 stop_program
-stop_managers
+stop_services
 
 echo "A manager that refuses: the reason on standard error, and no command"
-start_managers --refuse=org.example.StandIn.Refused xfce
+start_services --refuse=org.example.StandIn.Refused xfce
 start_with_stand_ins 0
 asks_once_per_count "org.xfce.SessionManager Shutdown false"
 said "shutdown-timer: the session manager refused the shutdown: org.xfce.SessionManager Shutdown(false): org.example.StandIn.Refused: the stand-in refuses" ||
     fail "the refusal is not named: $(cat "$work/stderr.log")"
 stop_program
-stop_managers
+stop_services
 
 echo "No session manager, and a command that fails: its exit status on standard error"
 : > "$log"

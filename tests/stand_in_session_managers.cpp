@@ -15,50 +15,37 @@
 // a cancelled dialog or a manager that refuses does. Prints "ready" once every name is taken, and
 // ends once its bus has gone.
 
+#include "stand_in_services.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusContext>
 #include <QDBusMessage>
-#include <QFile>
+#include <QDBusVirtualObject>
+#include <QList>
 #include <QStringList>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace
 {
 
-// Whole lines appended in one write each, so that the lines of the test's own command runner
-// fall between them in the order things happened.
-class record_log
-{
-  public:
-    explicit record_log(const QString &path) : file(path)
-    {
-        if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-            qFatal("cannot open the log %s", qUtf8Printable(path));
-    }
-
-    void line(const QString &text) { file.write((text + QLatin1Char('\n')).toUtf8()); }
-
-  private:
-    QFile file;
-};
-
 // How every stand-in answers: at once or held back, with a reply or with an error.
 struct answer_policy {
-    record_log &log;
+    shared_log log;
     int answer_after_ms = 0;
     QString refusal; // the error's name; empty for a reply
 
-    void answer(const QString &service, const QDBusConnection &bus, const QDBusMessage &call)
+    void answer(const QString &service, const QDBusConnection &bus, const QDBusMessage &call) const
     {
         QStringList asked{service, call.member()};
         for (const QVariant &argument : call.arguments())
             asked.append(argument.toString());
         const QString line = asked.join(QLatin1Char(' '));
-        log.line(line);
+        log.append(line);
         const QDBusMessage reply =
             refusal.isEmpty()
                 ? call.createReply()
@@ -67,157 +54,102 @@ struct answer_policy {
             bus.send(reply);
             return;
         }
-        QTimer::singleShot(answer_after_ms, [this, bus, reply, line] {
-            log.line(line + QStringLiteral(" answered"));
+        QTimer::singleShot(answer_after_ms, [log = log, bus, reply, line] {
+            log.append(line + QStringLiteral(" answered"));
             bus.send(reply);
         });
     }
 };
 
-} // namespace
+// A session manager: its bus name, its object, the interface and the methods it has there.
+struct manager_kind {
+    QString option;
+    QString name;
+    QString path;
+    QString interface;
+    QStringList methods;
+};
 
-// Qt finds the D-Bus context of a call only in a class that names QDBusContext as its own base.
-class kde_shutdown_stand_in : public QObject, protected QDBusContext
+const QString gnome_name = QStringLiteral("org.gnome.SessionManager");
+const QString gnome_path = QStringLiteral("/org/gnome/SessionManager");
+const QString ksmserver_name = QStringLiteral("org.kde.ksmserver");
+const QString ksmserver_interface = QStringLiteral("org.kde.KSMServerInterface");
+
+const QList<manager_kind> manager_kinds = {
+    {QStringLiteral("kde-shutdown"),
+     QStringLiteral("org.kde.Shutdown"),
+     QStringLiteral("/Shutdown"),
+     QStringLiteral("org.kde.Shutdown"),
+     {QStringLiteral("logoutAndShutdown")}},
+    {QStringLiteral("ksmserver"),
+     ksmserver_name,
+     QStringLiteral("/KSMServer"),
+     ksmserver_interface,
+     {QStringLiteral("logout")}},
+    // Plasma 6's ksmserver runs, but has no logout any more.
+    {QStringLiteral("plasma6-ksmserver"),
+     ksmserver_name,
+     QStringLiteral("/KSMServer"),
+     ksmserver_interface,
+     {QStringLiteral("saveCurrentSession")}},
+    {QStringLiteral("gnome"), gnome_name, gnome_path, gnome_name, {QStringLiteral("Shutdown")}},
+    {QStringLiteral("mate"),
+     gnome_name,
+     gnome_path,
+     gnome_name,
+     {QStringLiteral("Shutdown"), QStringLiteral("RequestShutdown")}},
+    {QStringLiteral("xfce"),
+     QStringLiteral("org.xfce.SessionManager"),
+     QStringLiteral("/org/xfce/SessionManager"),
+     QStringLiteral("org.xfce.Session.Manager"),
+     {QStringLiteral("Shutdown")}},
+};
+
+// Answers the manager's own methods and tells introspection about them; Qt answers the rest, a
+// method the manager does not have with an error.
+class manager_stand_in : public QDBusVirtualObject
 {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.Shutdown")
-
   public:
-    explicit kde_shutdown_stand_in(answer_policy &policy) : policy(policy) {}
-
-  public slots:
-    void logoutAndShutdown()
+    manager_stand_in(const manager_kind &kind, const answer_policy &policy)
+        : kind(kind), policy(policy)
     {
-        setDelayedReply(true);
-        policy.answer(QStringLiteral("org.kde.Shutdown"), connection(), message());
+    }
+
+    QString introspect(const QString &) const override
+    {
+        QString methods;
+        for (const QString &method : kind.methods)
+            methods += QStringLiteral("<method name=\"%1\"/>").arg(method);
+        return QStringLiteral("<interface name=\"%1\">%2</interface>").arg(kind.interface, methods);
+    }
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &bus) override
+    {
+        if (message.interface() != kind.interface || !kind.methods.contains(message.member()))
+            return false;
+        policy.answer(kind.name, bus, message);
+        return true;
     }
 
   private:
-    answer_policy &policy;
+    const manager_kind kind;
+    const answer_policy &policy;
 };
 
-class ksmserver_stand_in : public QObject, protected QDBusContext
+std::unique_ptr<manager_stand_in> serve(QDBusConnection bus, const QString &option,
+                                        const answer_policy &policy)
 {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.KSMServerInterface")
-
-  public:
-    explicit ksmserver_stand_in(answer_policy &policy) : policy(policy) {}
-
-  public slots:
-    void logout(int, int, int)
-    {
-        setDelayedReply(true);
-        policy.answer(QStringLiteral("org.kde.ksmserver"), connection(), message());
+    for (const manager_kind &kind : manager_kinds) {
+        if (kind.option != option)
+            continue;
+        auto stand_in = std::make_unique<manager_stand_in>(kind, policy);
+        if (!bus.registerVirtualObject(kind.path, stand_in.get()) ||
+            !bus.registerService(kind.name))
+            qFatal("cannot serve %s: %s", qUtf8Printable(kind.name),
+                   qUtf8Printable(bus.lastError().message()));
+        return stand_in;
     }
-
-  private:
-    answer_policy &policy;
-};
-
-// Plasma 6's ksmserver runs, but has no logout any more.
-class plasma6_ksmserver_stand_in : public QObject
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.KSMServerInterface")
-
-  public slots:
-    void saveCurrentSession() {}
-};
-
-class gnome_stand_in : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager")
-
-  public:
-    explicit gnome_stand_in(answer_policy &policy) : policy(policy) {}
-
-  public slots:
-    void Shutdown()
-    {
-        setDelayedReply(true);
-        policy.answer(QStringLiteral("org.gnome.SessionManager"), connection(), message());
-    }
-
-  private:
-    answer_policy &policy;
-};
-
-class mate_stand_in : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager")
-
-  public:
-    explicit mate_stand_in(answer_policy &policy) : policy(policy) {}
-
-  public slots:
-    void Shutdown() { answer(); }
-    void RequestShutdown() { answer(); }
-
-  private:
-    void answer()
-    {
-        setDelayedReply(true);
-        policy.answer(QStringLiteral("org.gnome.SessionManager"), connection(), message());
-    }
-
-    answer_policy &policy;
-};
-
-class xfce_stand_in : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.xfce.Session.Manager")
-
-  public:
-    explicit xfce_stand_in(answer_policy &policy) : policy(policy) {}
-
-  public slots:
-    void Shutdown(bool)
-    {
-        setDelayedReply(true);
-        policy.answer(QStringLiteral("org.xfce.SessionManager"), connection(), message());
-    }
-
-  private:
-    answer_policy &policy;
-};
-
-namespace
-{
-
-void serve(QDBusConnection bus, const char *name, const char *path, QObject *service)
-{
-    if (!bus.registerObject(QLatin1String(path), service, QDBusConnection::ExportAllSlots) ||
-        !bus.registerService(QLatin1String(name)))
-        qFatal("cannot serve %s: %s", name, qUtf8Printable(bus.lastError().message()));
-}
-
-// What serves the manager: its bus name, its object's path, the object.
-struct manager_stand_in {
-    const char *name;
-    const char *path;
-    QObject *object;
-};
-
-manager_stand_in stand_in_for(const QString &manager, answer_policy &policy)
-{
-    if (manager == QLatin1String("kde-shutdown"))
-        return {"org.kde.Shutdown", "/Shutdown", new kde_shutdown_stand_in(policy)};
-    if (manager == QLatin1String("ksmserver"))
-        return {"org.kde.ksmserver", "/KSMServer", new ksmserver_stand_in(policy)};
-    if (manager == QLatin1String("plasma6-ksmserver"))
-        return {"org.kde.ksmserver", "/KSMServer", new plasma6_ksmserver_stand_in};
-    const char *gnome_path = "/org/gnome/SessionManager";
-    if (manager == QLatin1String("gnome"))
-        return {"org.gnome.SessionManager", gnome_path, new gnome_stand_in(policy)};
-    if (manager == QLatin1String("mate"))
-        return {"org.gnome.SessionManager", gnome_path, new mate_stand_in(policy)};
-    if (manager == QLatin1String("xfce"))
-        return {"org.xfce.SessionManager", "/org/xfce/SessionManager", new xfce_stand_in(policy)};
-    qFatal("unknown session manager %s", qUtf8Printable(manager));
+    qFatal("unknown session manager %s", qUtf8Printable(option));
 }
 
 } // namespace
@@ -238,13 +170,13 @@ int main(int argc, char *argv[])
     options.addPositionalArgument(QStringLiteral("managers"), QStringLiteral("what to serve"));
     options.process(app);
 
-    record_log log(options.value(log_option));
-    answer_policy policy{log, options.value(after_option).toInt(), options.value(refuse_option)};
+    const answer_policy policy{{options.value(log_option)},
+                               options.value(after_option).toInt(),
+                               options.value(refuse_option)};
     QDBusConnection session = QDBusConnection::sessionBus();
-    for (const QString &manager : options.positionalArguments()) {
-        const manager_stand_in stand_in = stand_in_for(manager, policy);
-        serve(session, stand_in.name, stand_in.path, stand_in.object);
-    }
+    std::vector<std::unique_ptr<manager_stand_in>> served;
+    for (const QString &manager : options.positionalArguments())
+        served.push_back(serve(session, manager, policy));
 
     // Started by the bus, nothing else would end it once the test is over.
     QTimer bus_gone;
@@ -258,5 +190,3 @@ int main(int argc, char *argv[])
     std::fflush(stdout);
     return app.exec();
 }
-
-#include "stand_in_session_managers.moc"
