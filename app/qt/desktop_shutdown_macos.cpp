@@ -1,5 +1,7 @@
 #include "desktop_shutdown.h"
 
+#include <utility>
+
 shutdown_request desktop_shutdown(QObject *, command_runner run_command)
 {
     // Asks System Events, which asks every program to quit as the Apple menu's Shut Down does.
