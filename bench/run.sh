@@ -49,10 +49,14 @@ measure "turn_median turn_p99 repaint_median repaint_p99 turns" "$tools/turn_ben
 echo "Measuring the lateness of a count, about 21 s..." >&2
 measure "late_per_turn late_total late_turns" "$tools/lateness_bench"
 echo "Measuring idle load, in front and behind, about $((4 * idle_count + 20)) s..." >&2
+# On buses of their own: at zero the program asks the desktop's session manager to power off,
+# which the stand-in commands on the PATH would not catch.
+on_buses=(bash "$root/tests/with_private_buses.sh")
 for place in front behind; do
-    measure "${place}_ms ${place}_seconds ${place}_kib" bash "$root/bench/idle_load.sh" \
+    measure "${place}_ms ${place}_seconds ${place}_kib" "${on_buses[@]}" \
+        bash "$root/bench/idle_load.sh" \
         "$tools/process_cpu_time" "$idle_count" "$place" counts "$build/shutdown-timer"
-    measure "base_${place}_ms base_${place}_seconds base_${place}_kib" \
+    measure "base_${place}_ms base_${place}_seconds base_${place}_kib" "${on_buses[@]}" \
         bash "$root/bench/idle_load.sh" \
         "$tools/process_cpu_time" "$idle_count" "$place" ticks "$tools/bare_window" tick
 done

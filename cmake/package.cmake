@@ -11,9 +11,11 @@ if(UNIX AND NOT APPLE)
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "countdown timer that shuts the computer down")
     set(CPACK_PACKAGE_DESCRIPTION [[
 A small desktop timer: type hours and minutes, click the set button, and
-the status line counts the seconds down. At zero the program powers the
-computer off with systemctl poweroff, or with shutdown -h now where
-systemd is missing. Closing the window always stops the countdown.
+the status line counts the seconds down. At zero the program asks the
+desktop's session manager (KDE Plasma, GNOME, MATE, Cinnamon, Xfce) to
+power the computer off, as the desktop's own menu does; elsewhere it runs
+systemctl poweroff, or shutdown -h now where systemd is missing. Closing
+the window always stops the countdown.
 
 The last duration set is kept in the file 关机.txt in the working
 directory. The window's texts are Chinese.]])

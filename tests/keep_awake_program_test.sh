@@ -23,16 +23,6 @@ all_routes=(session-manager portal power-management logind)
 session_manager_taken="session-manager Inhibit shutdown-timer 0 倒计时关机进行中 4 -> 1"
 no_hold_line="shutdown-timer: no session manager, portal, power manager or logind holds off idle suspend; the system may suspend itself before the count ends"
 
-# start_services [OPTIONS] ROUTE...: the stand-ins, with a fresh log, until stop_services.
-start_services() {
-    : > "$log"
-    "$stand_in" --log "$log" "$@" > "$work/services.out" &
-    services=$!
-    wait_for 30 grep -qx ready "$work/services.out" || fail "the stand-in services did not start"
-}
-stop_services() { kill "$services"; wait "$services" 2>/dev/null || true; }
-stop_program() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-
 logged() { grep -qxF "$1" "$log"; }
 logged_as() { [[ "$(cat "$log")" == "$1" ]] || fail "$2; the log holds:"$'\n'"$(cat "$log")"; }
 with_stand_ins() { check_stand_ins "$work/stubs"; "$@"; }
@@ -55,10 +45,12 @@ with_stand_ins start_program "$program"
 sleep 2
 [[ ! -s "$log" ]] || fail "asked before any count: $(cat "$log")"
 count_to_the_command 15
-wait_for 10 logged "session-manager Uninhibit 1" || fail "not let go after the command"
+wait_for 10 logged "session-manager Uninhibit 1" || fail "not let go after the shutdown request"
 sleep 1
-logged_as "$session_manager_taken"$'\n'"systemctl poweroff"$'\n'"session-manager Uninhibit 1" \
-    "not one request from the count to the command"
+# Let go once the shutdown has been asked for: the command may still be running then.
+[[ "$(head -n 1 "$log")" == "$session_manager_taken" &&
+    "$(sort "$log")" == "$(sort <<< "$session_manager_taken"$'\n'"systemctl poweroff"$'\n'"session-manager Uninhibit 1")" ]] ||
+    fail "not one request from the count to the command; the log holds:"$'\n'"$(cat "$log")"
 stop_program
 # What the toolkit itself may say, to tell the program's own line from it later.
 cp "$work/stderr.log" "$work/stderr-held.log"

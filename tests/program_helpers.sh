@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # What the tests of the real program share; sourced by them, which run under tests/with_xvfb.sh.
-# They set $work, a scratch folder of their own, before they start the program.
+# They set $work, a scratch folder of their own, before they start the program, and those with
+# stand-in services on their buses set $stand_in, the stand-ins' program, and $log, their log.
 
 # shellcheck source=stand_ins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"
@@ -20,6 +21,18 @@ start_program() {
     # The idle text arrives on the first turn, about a second after start.
     sleep 1.5
 }
+
+# Ends the program that start_program started.
+stop_program() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+
+# start_services [OPTIONS] SERVICE...: the stand-ins, with a fresh log, until stop_services.
+start_services() {
+    : > "$log"
+    "$stand_in" --log "$log" "$@" > "$work/services.out" &
+    services=$!
+    wait_for 30 grep -qx ready "$work/services.out" || fail "the stand-in services did not start"
+}
+stop_services() { kill "$services"; wait "$services" 2>/dev/null || true; }
 
 # Replaces the status line's text by typing into it.
 type_into_status_line() {

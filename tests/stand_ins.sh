@@ -4,12 +4,13 @@
 # "systemctl poweroff || shutdown -h now" to /bin/sh, which finds the commands on the PATH, so a
 # folder of stand-ins first on it catches every call.
 
-# Makes the stand-ins in FOLDER; each only appends its name and arguments to LOG.
+# Makes the stand-ins in FOLDER; each only appends its name and arguments to LOG, and ends with
+# STATUS (0 unless given), as a shutdown that was refused would.
 make_stand_ins() {
-    local folder=$1 log=$2 command
+    local folder=$1 log=$2 status=${3:-0} command
     mkdir -p "$folder"
     for command in shutdown systemctl poweroff halt; do
-        printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$command" "$log" > "$folder/$command"
+        printf '#!/bin/sh\necho "%s $*" >> "%s"\nexit %d\n' "$command" "$log" "$status" > "$folder/$command"
         chmod +x "$folder/$command"
     done
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command with a session bus and a system bus of its own: two dbus-daemons on private
-# sockets, with no service files, so that nothing real is ever started on them, and a policy that
-# lets the tests' stand-ins take the names that the system's own services have.
+# sockets, with no service files but those that a test writes into the session bus's own folder,
+# $PRIVATE_SESSION_SERVICES, so that nothing real is ever started on them, and a policy that lets
+# the tests' stand-ins take the names that the system's own services have.
 #   with_private_buses.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -11,12 +12,14 @@ trap 'kill "${daemons[@]}" 2>/dev/null || true; wait "${daemons[@]}" 2>/dev/null
 
 # start_bus session|system: starts the bus and waits until it takes connections.
 start_bus() {
+    mkdir "$buses/$1-services"
     cat > "$buses/$1.conf" <<CONFIG
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>$1</type>
   <listen>unix:path=$buses/$1</listen>
+  <servicedir>$buses/$1-services</servicedir>
   <auth>EXTERNAL</auth>
   <policy context="default">
     <allow user="*"/>
@@ -46,5 +49,6 @@ start_bus session
 start_bus system
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$buses/session.address")
 DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$buses/system.address")
-export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
+PRIVATE_SESSION_SERVICES="$buses/session-services"
+export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS PRIVATE_SESSION_SERVICES
 "$@"

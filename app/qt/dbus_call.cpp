@@ -5,7 +5,7 @@
 #include <QTimer>
 
 void call_async(QObject *context, const QDBusConnection &bus, const QDBusMessage &call,
-                std::function<void(const QDBusMessage &reply)> on_reply)
+                std::function<void(const QDBusMessage &reply)> on_reply, int time_out_ms)
 {
     // Without a bus Qt gives no pending call at all, so nothing would ever answer.
     if (!bus.isConnected()) {
@@ -14,7 +14,7 @@ void call_async(QObject *context, const QDBusConnection &bus, const QDBusMessage
                            [no_bus, on_reply = std::move(on_reply)] { on_reply(no_bus); });
         return;
     }
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, time_out_ms), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
                      [on_reply = std::move(on_reply)](QDBusPendingCallWatcher *finished) {
                          finished->deleteLater();

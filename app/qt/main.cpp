@@ -1,4 +1,5 @@
 #include "app/qt/assets_folder.h"
+#include "app/qt/desktop_shutdown.h"
 #include "app/qt/keep_awake.h"
 #include "app/qt/main_window.h"
 #include "app/qt/prefill.h"
@@ -30,7 +31,8 @@ int main(int argc, char *argv[])
     hold_awake_while_counting(line_3, awake_1);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
-    countdown_ticker thread_1(line_3, shut_down_with_command(run_in_command_processor));
+    // The application outlives it and carries the shutdown's calls to the session manager.
+    countdown_ticker thread_1(line_3, desktop_shutdown(&app, run_in_command_processor));
     thread_1.start();
 
     set_window_style(ui.window);

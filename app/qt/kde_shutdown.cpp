@@ -1,0 +1,64 @@
+#include "shutdown_routes.h"
+
+#include "app/qt/dbus_call.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QStringList>
+
+namespace
+{
+
+const QString kde_session = QStringLiteral("org.kde.ksmserver");
+const QString kde_shutdown = QStringLiteral("org.kde.Shutdown");
+
+// Plasma 5.15 and later: saves the session, has the programs close, then powers off.
+const shutdown_call logout_and_shutdown{"org.kde.Shutdown",  "/Shutdown", "org.kde.Shutdown",
+                                        "logoutAndShutdown", {},          true};
+// Older Plasma 5: no confirmation (0), halt (2), now (2). Plasma 6 has no such method.
+const shutdown_call ksmserver_logout{
+    "org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 2, 2}};
+
+void ask_bus(QObject *context, const char *method, const QVariantList &arguments,
+             std::function<void(const QDBusMessage &reply)> on_reply)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
+    message.setArguments(arguments);
+    call_async(context, QDBusConnection::sessionBus(), message, std::move(on_reply));
+}
+
+void ask_shutdown_service(QObject *context, const route_done &done)
+{
+    place_shutdown_call(context, logout_and_shutdown, [context, done](const route_report &report) {
+        if (report.end == route_end::absent)
+            place_shutdown_call(context, ksmserver_logout, done);
+        else
+            done(report);
+    });
+}
+
+// org.kde.Shutdown normally has no owner: the bus starts it for the call.
+void ask_plasma(QObject *context, const route_done &done)
+{
+    ask_bus(context, "ListActivatableNames", {}, [context, done](const QDBusMessage &reply) {
+        if (answers_with(reply, "as") &&
+            reply.arguments().constFirst().toStringList().contains(kde_shutdown))
+            ask_shutdown_service(context, done);
+        else
+            place_shutdown_call(context, ksmserver_logout, done);
+    });
+}
+
+} // namespace
+
+void ask_kde(QObject *context, const route_done &done)
+{
+    ask_bus(context, "NameHasOwner", {kde_session}, [context, done](const QDBusMessage &reply) {
+        if (answers_with(reply, "b") && reply.arguments().constFirst().toBool())
+            ask_plasma(context, done);
+        else
+            done({route_end::absent, {}, {}});
+    });
+}

@@ -1,0 +1,75 @@
+#include "shutdown_routes.h"
+
+#include "app/qt/dbus_call.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QStringList>
+
+namespace
+{
+
+// What the bus, or a service, answers for a name, an object or a method that is not there.
+const QStringList absent_errors = {
+    QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
+    QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
+    QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+    QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+    QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+};
+
+// The bus's own errors for a call whose service left the bus, or a bus that went, before any
+// answer came. The call has no time-out, so NoReply means that the service has gone.
+const QStringList no_answer_errors = {
+    QStringLiteral("org.freedesktop.DBus.Error.NoReply"),
+    QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
+};
+
+QString described(const shutdown_call &call)
+{
+    QStringList arguments;
+    for (const QVariant &argument : call.arguments)
+        arguments.append(argument.toString());
+    return QStringLiteral("%1 %2(%3)")
+        .arg(QLatin1String(call.service), QLatin1String(call.method),
+             arguments.join(QStringLiteral(", ")));
+}
+
+route_end end_of(const QDBusMessage &reply)
+{
+    if (reply.type() != QDBusMessage::ErrorMessage)
+        return route_end::taken;
+    if (is_absent(reply))
+        return route_end::absent;
+    if (no_answer_errors.contains(reply.errorName()))
+        return route_end::unanswered;
+    return route_end::refused;
+}
+
+} // namespace
+
+bool is_absent(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage && absent_errors.contains(reply.errorName());
+}
+
+void place_shutdown_call(QObject *context, const shutdown_call &call, const route_done &done)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(QLatin1String(call.service), QLatin1String(call.path),
+                                       QLatin1String(call.interface), QLatin1String(call.method));
+    message.setArguments(call.arguments);
+    message.setAutoStartService(call.may_start);
+    // A session manager may hold the answer while it asks the user, for as long as the user takes;
+    // a time-out would turn that into a failure.
+    call_async(
+        context, QDBusConnection::sessionBus(), message,
+        [done, name = described(call)](const QDBusMessage &reply) {
+            const QString error =
+                reply.type() == QDBusMessage::ErrorMessage
+                    ? QStringLiteral("%1: %2").arg(reply.errorName(), reply.errorMessage())
+                    : QString();
+            done({end_of(reply), name, error});
+        },
+        no_time_out);
+}

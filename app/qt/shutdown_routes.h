@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QDBusMessage;
+class QObject;
+
+// How asking one desktop's session manager to power off ended.
+enum class route_end {
+    taken,      // the session manager has the request: it saves the session and powers off
+    refused,    // it answered with an error: the shutdown did not happen, and must not be forced
+    absent,     // that session manager does not run here: the next route is asked
+    unanswered, // it left the bus without answering, as it may when the session ends
+};
+
+struct route_report {
+    route_end end = route_end::absent;
+    QString call;  // the call that was answered, e.g. "org.xfce.SessionManager Shutdown(false)"
+    QString error; // the error's name and message, for an answer that is an error
+};
+
+// Told once, on the GUI thread, how the route ended. A session manager that holds the call while
+// it asks the user (GNOME, behind its dialog) tells nothing until it answers, however long that
+// takes: the call has no time-out.
+using route_done = std::function<void(const route_report &report)>;
+
+// Each asks one kind of session manager on the session bus, without waiting for it; the calls in
+// flight belong to the context and end with it.
+using shutdown_route = void (*)(QObject *context, const route_done &done);
+
+// KDE Plasma, when org.kde.ksmserver runs: org.kde.Shutdown's logoutAndShutdown() where the bus
+// can start it, else ksmserver's logout(0, 2, 2): no confirmation, halt, now.
+void ask_kde(QObject *context, const route_done &done);
+// org.gnome.SessionManager: RequestShutdown() where it has one (MATE, Cinnamon), else Shutdown()
+// (GNOME, Budgie), which shows GNOME's own end-session dialog and answers when the session ends.
+void ask_gnome_session_manager(QObject *context, const route_done &done);
+// Xfce's session manager: Shutdown(false); false only keeps it from saving its list of programs.
+void ask_xfce(QObject *context, const route_done &done);
+
+// One call that asks a session manager to power off.
+struct shutdown_call {
+    const char *service;
+    const char *path;
+    const char *interface;
+    const char *method;
+    QVariantList arguments;
+    // Whether the bus may start the service for the call; otherwise only a running one is asked.
+    bool may_start = false;
+};
+
+// Places the call and tells how it ended: absent when no such service, object or method answers.
+void place_shutdown_call(QObject *context, const shutdown_call &call, const route_done &done);
+
+// Whether the reply says that the service, its object or its method is not there.
+bool is_absent(const QDBusMessage &reply);
