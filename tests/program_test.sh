@@ -77,14 +77,23 @@ for picture in "${pictures[@]}"; do
     grep -qxF "Cannot load picture $work/broken/assets/$picture" "$work/stderr.log" ||
         fail "$picture not named: $(cat "$work/stderr.log")"
 done
-# Set to 0 hours and 0 minutes, the button without its picture starts a count that runs out at once.
-for entry_x in 97 247; do
-    xdotool mousemove --window "$window" "$entry_x" 84 click 1
+# Set to 0 hours and 0 minutes starts no count; 1 minute starts one, from the button without its
+# picture, that runs out a minute later.
+type_into_entry() {
+    xdotool mousemove --window "$window" "$1" 84 click 1
     xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" 0
-done
+    xdotool type --window "$window" "$2"
+}
+type_into_entry 97 0
+type_into_entry 247 0
 xdotool mousemove --window "$window" 200 141 click 1
-wait_for 60 has_calls 1 || fail "no shutdown call"
+sleep 3
+[[ $(calls) -eq 0 ]] || fail "set to no time shut down: $(cat "$work/calls.log")"
+type_into_entry 247 1
+xdotool mousemove --window "$window" 200 141 click 1
+set_at=$(date +%s%N)
+wait_for 120 has_calls 1 || fail "no shutdown call"
+(( $(milliseconds_since "$set_at") >= 59000 )) || fail "shutdown after only $(milliseconds_since "$set_at") ms"
 [[ -z "$(find "$work" -name '关机.txt*' -not -path "$work/run/*")" ]] || fail "a settings file appeared"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

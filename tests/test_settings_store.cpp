@@ -51,6 +51,8 @@ class test_settings_store : public QObject
     void settings_folder_missing();
     void set_writes_the_count_and_the_file_data();
     void set_writes_the_count_and_the_file();
+    void set_after_a_stored_duration_of_no_time_data();
+    void set_after_a_stored_duration_of_no_time();
     void save_replaces_the_whole_file();
     void failing_save_keeps_the_count_and_the_old_file();
 
@@ -210,14 +212,6 @@ void test_settings_store::set_writes_the_count_and_the_file_data()
                                    << "60"
                                    << "3600秒后关机" << QByteArray("time=3600") << "1"
                                    << "0";
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << "0秒后关机" << QByteArray("time=0") << "0"
-                                << "0";
-    QTest::newRow("negative hours") << "-1"
-                                    << "0"
-                                    << "-3600秒后关机" << QByteArray("time=-3600") << "-1"
-                                    << "0";
     QTest::newRow("letters") << "abc"
                              << "5"
                              << "300秒后关机" << QByteArray("time=300") << "0"
@@ -226,6 +220,25 @@ void test_settings_store::set_writes_the_count_and_the_file_data()
                                       << ""
                                       << "7200秒后关机" << QByteArray("time=7200") << "2"
                                       << "0";
+
+    // Entries that give no time start no count, and the file keeps the duration set before.
+    const QByteArray before("time=5400");
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "xx秒后关机" << before << "1"
+                                << "30";
+    QTest::newRow("both zero") << "0"
+                               << "0"
+                               << "xx秒后关机" << before << "1"
+                               << "30";
+    QTest::newRow("words") << "one"
+                           << ""
+                           << "xx秒后关机" << before << "1"
+                           << "30";
+    QTest::newRow("negative hours") << "-1"
+                                    << "0"
+                                    << "xx秒后关机" << before << "1"
+                                    << "30";
 }
 
 // The set button writes the count and the file, and the next start pre-fills the same duration.
@@ -238,6 +251,7 @@ void test_settings_store::set_writes_the_count_and_the_file()
     QFETCH(QString, prefilled_hours);
     QFETCH(QString, prefilled_minutes);
 
+    write_file(settings_path(), "time=5400");
     entry_1.setText(hours);
     entry_2.setText(minutes);
     set1(&entry_1, &entry_2, &entry_3, settings_path());
@@ -251,6 +265,35 @@ void test_settings_store::set_writes_the_count_and_the_file()
     prefill_entries(&next_hours, &next_minutes, settings_path());
     QCOMPARE(next_hours.text(), prefilled_hours);
     QCOMPARE(next_minutes.text(), prefilled_minutes);
+}
+
+void test_settings_store::set_after_a_stored_duration_of_no_time_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+
+    QTest::newRow("zero") << QByteArray("time=0") << "0"
+                          << "0";
+    QTest::newRow("five seconds below zero") << QByteArray("time=-5") << "-1"
+                                             << "59";
+}
+
+// Such a file is still read as it stands, but a click on set straight after a start gives no
+// count to run out.
+void test_settings_store::set_after_a_stored_duration_of_no_time()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+
+    write_file(settings_path(), text);
+    prefill_entries(&entry_1, &entry_2, settings_path());
+    QCOMPARE(entry_1.text(), hours);
+    QCOMPARE(entry_2.text(), minutes);
+    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    QCOMPARE(entry_3.text(), QStringLiteral("xx秒后关机"));
+    QCOMPARE(contents(settings_path()), text);
 }
 
 void test_settings_store::save_replaces_the_whole_file()

@@ -142,8 +142,15 @@ start_program "$work/broken/$(basename "$program")"
 type_into 97 84 0
 type_into 247 84 0
 click_at 200 141
-wait_for 30 has_calls 1 || fail "no shutdown call"
+# Entries that give no time start no count.
+wait_for 10 text_is $status_line "xx秒后关机" || fail "status line: '$(text_of $status_line)'"
+type_into 247 84 1
+click_at 200 141
+wait_for 10 grep -qx "time=60" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
+count=$(count_in_status_line)
+(( count <= 60 && count >= 50 )) || fail "status line: '$(text_of $status_line)'"
 stop_program
+[[ ! -e calls.log ]] || fail "shutdown called: $(cat calls.log)"
 
 echo "Without the mouse: Tab goes round the controls, Space on set starts a count, Enter does nothing"
 rm -f calls.log 关机.txt

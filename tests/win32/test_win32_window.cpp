@@ -54,6 +54,23 @@ TEST_CASE("the buttons")
         CHECK(status_line(ui) == u"7200秒后关机");
         CHECK(file_bytes(L"关机.txt") == "time=7200");
     }
+    SUBCASE("set with entries that give no time stops the count, and nothing shuts down")
+    {
+        replace_entry_text(ui.entry_3.control, u"500");
+        REQUIRE(pump_until(ui, [&] { return status_line(ui) == u"499秒后关机"; }));
+        const std::optional<std::string> settings = file_bytes(L"关机.txt");
+        for (const std::u16string typo : {u"", u"0", u"one"}) {
+            replace_entry_text(ui.entry_1.control, typo);
+            replace_entry_text(ui.entry_2.control, typo);
+            click(ui.button_1);
+            CHECK(status_line(ui) == bad_count_text);
+            pump_until(
+                ui, [] { return false; }, std::chrono::milliseconds(200));
+            CHECK(status_line(ui) == bad_count_text);
+        }
+        CHECK(file_bytes(L"关机.txt") == settings);
+        CHECK(window.record.taken().empty());
+    }
     SUBCASE("button_2 does nothing")
     {
         REQUIRE(pump_until(ui, [&] { return status_line(ui) == idle_text; }));
