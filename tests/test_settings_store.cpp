@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,6 +106,16 @@ void test_settings_store::stored_duration_prefills_the_entries_data()
                               << "10";
     QTest::newRow("a day and a half") << QByteArray("time=131400") << "36"
                                       << "30";
+    // As Windows Notepad saves "Unicode" and "Unicode big endian" text.
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        const QByteArray name = QStringConverter::nameForEncoding(encoding);
+        for (const QString &text : {QStringLiteral("time=5400"), QStringLiteral("time=5400\r\n")}) {
+            QStringEncoder with_mark(encoding, QStringConverter::Flag::WriteBom);
+            QTest::newRow(name + (text.endsWith(u'\n') ? ", CRLF" : ""))
+                << QByteArray(with_mark(text)) << "1"
+                << "30";
+        }
+    }
 }
 
 void test_settings_store::stored_duration_prefills_the_entries()
