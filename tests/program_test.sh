@@ -57,6 +57,22 @@ wait "$pid" || fail "program exited with status $?"
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"
 [[ "$(cat 关机.txt)" == "time=3600" ]] || fail "settings file changed: $(cat 关机.txt)"
 
+echo "A settings name that links to a named pipe: set leaves the pipe alone and says why"
+mkdir "$work/linked"
+mkfifo "$work/linked/far"
+ln -s far "$work/linked/关机.txt"
+cd "$work/linked"
+start_program shutdown-timer
+xdotool mousemove --window "$window" 200 141 click 1
+wait_for 10 grep -qxF "Cannot save settings file 关机.txt: Not a regular file" "$work/stderr.log" ||
+    fail "standard error: $(cat "$work/stderr.log")"
+[[ -L 关机.txt && -p far && "$(ls)" == "$(printf '%s\n' far 关机.txt)" ]] ||
+    fail "the link or its pipe changed: $(ls -l)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+cd "$work/run"
+rm -r "$work/linked"
+
 echo "Unreadable pictures and a working directory that is gone: it starts and works all the same"
 : > "$work/calls.log"
 mkdir -p "$work/broken/assets" "$work/gone"

@@ -38,9 +38,10 @@ count_below() { (( $(count_in_status_line) < $1 )); }
 is_iconic() { [[ "$(probe iconic)" == "$1" ]]; }
 focus_is() { [[ "$(probe focus)" == "$1" ]]; }
 
-# Starts the program, or another copy of it when one is named.
+# Starts the program, or another copy of it when one is named; Wine's own output goes to
+# $wine_log when that is set.
 start_program() {
-    wine "${1:-$program}" &
+    wine "${1:-$program}" 2> "${wine_log:-/dev/stderr}" &
     pid=$!
     wait_for 60 has_window || fail "no window appeared"
     # The idle text arrives with the first turn, once the message loop runs.
@@ -131,6 +132,22 @@ start_program
 text_is $hours 1 && text_is $minutes 0 || fail "entries: $(text_of $hours) $(text_of $minutes)"
 [[ "$(cat 关机.txt)" == "time=abc" ]] || fail "settings file changed: $(cat 关机.txt)"
 stop_program
+
+echo "A settings name that links to a folder: set leaves both alone, and the debug output says why"
+rm 关机.txt
+mkdir far
+ln -s far 关机.txt
+# Wine shows what the program hands to OutputDebugStringW on its "seh" channel.
+wine_log="$work/debug.log" WINEDEBUG=-all,warn+seh start_program
+click_at 200 141
+wait_for 10 grep -q "Cannot save settings file .*: not a file" "$work/debug.log" ||
+    fail "no debug output: $(cat "$work/debug.log")"
+count=$(count_in_status_line)
+(( count <= 3600 && count >= 3590 )) || fail "status line: '$(text_of $status_line)'"
+[[ -L 关机.txt && -d far && -z "$(ls far)" ]] || fail "the link or its folder changed: $(ls -l)"
+stop_program
+rm 关机.txt
+rmdir far
 
 echo "Pictures and icon that cannot be read: it starts and counts down all the same"
 mkdir -p "$work/broken/assets"
