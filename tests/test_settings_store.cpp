@@ -104,8 +104,6 @@ class test_settings_store : public QObject
     void settings_folder_missing();
     void set_writes_the_count_and_the_file_data();
     void set_writes_the_count_and_the_file();
-    void set_after_a_stored_duration_of_no_time_data();
-    void set_after_a_stored_duration_of_no_time();
     void save_replaces_the_whole_file();
     void failing_save_keeps_the_count_and_the_old_file();
     void save_replaces_only_a_plain_file_data();
@@ -150,6 +148,11 @@ void test_settings_store::stored_duration_prefills_the_entries_data()
                                       << "59";
     QTest::newRow("minus one hour") << QByteArray("time=-3600") << "-1"
                                     << "0";
+    // Read as they stand, though set gives no count for them.
+    QTest::newRow("zero") << QByteArray("time=0") << "0"
+                          << "0";
+    QTest::newRow("five seconds below zero") << QByteArray("time=-5") << "-1"
+                                             << "59";
     QTest::newRow("no key") << QByteArray("120") << "0"
                             << "2";
     QTest::newRow("line end") << QByteArray("time=120\n") << "0"
@@ -304,6 +307,10 @@ void test_settings_store::set_writes_the_count_and_the_file_data()
                                     << "0"
                                     << "xx秒后关机" << before << "1"
                                     << "30";
+    QTest::newRow("pre-filled from time=-5") << "-1"
+                                             << "59"
+                                             << "xx秒后关机" << before << "1"
+                                             << "30";
 }
 
 // The set button writes the count and the file, and the next start pre-fills the same duration.
@@ -330,35 +337,6 @@ void test_settings_store::set_writes_the_count_and_the_file()
     prefill_entries(&next_hours, &next_minutes, settings_path());
     QCOMPARE(next_hours.text(), prefilled_hours);
     QCOMPARE(next_minutes.text(), prefilled_minutes);
-}
-
-void test_settings_store::set_after_a_stored_duration_of_no_time_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("hours");
-    QTest::addColumn<QString>("minutes");
-
-    QTest::newRow("zero") << QByteArray("time=0") << "0"
-                          << "0";
-    QTest::newRow("five seconds below zero") << QByteArray("time=-5") << "-1"
-                                             << "59";
-}
-
-// Such a file is still read as it stands, but a click on set straight after a start gives no
-// count to run out.
-void test_settings_store::set_after_a_stored_duration_of_no_time()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QString, hours);
-    QFETCH(QString, minutes);
-
-    write_file(settings_path(), text);
-    prefill_entries(&entry_1, &entry_2, settings_path());
-    QCOMPARE(entry_1.text(), hours);
-    QCOMPARE(entry_2.text(), minutes);
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
-    QCOMPARE(entry_3.text(), QStringLiteral("xx秒后关机"));
-    QCOMPARE(contents(settings_path()), text);
 }
 
 void test_settings_store::save_replaces_the_whole_file()
