@@ -75,8 +75,9 @@ std::optional<std::wstring> save_target(const std::wstring &path)
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
     // Backup semantics open a folder too, so that it can be told from a file.
-    const file_handle target(CreateFileW(path.c_str(), 0, share_everything, nullptr, OPEN_EXISTING,
-                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const file_handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_everything,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
     if (!target.is_open()) {
         report_failed_save(path);
         return std::nullopt;

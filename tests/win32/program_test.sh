@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
 work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" 2>/dev/null || true; umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 mkdir "$work/run"
@@ -35,6 +35,12 @@ has_window() { xdotool search --onlyvisible --pid "$pid" > /dev/null 2>&1; }
 has_ended() { ! kill -0 "$pid" 2>/dev/null; }
 count_in_status_line() { local text; text=$(text_of $status_line); echo "${text%秒后关机}"; }
 count_below() { (( $(count_in_status_line) < $1 )); }
+# Whether the status line counts down from the given number, ten turns at the most.
+counts_from() {
+    local count
+    count=$(count_in_status_line)
+    [[ "$count" =~ ^[0-9]+$ ]] && (( count <= $1 && count >= $1 - 10 ))
+}
 is_iconic() { [[ "$(probe iconic)" == "$1" ]]; }
 focus_is() { [[ "$(probe focus)" == "$1" ]]; }
 
@@ -142,12 +148,31 @@ wine_log="$work/debug.log" WINEDEBUG=-all,warn+seh start_program
 click_at 200 141
 wait_for 10 grep -q "Cannot save settings file .*: not a file" "$work/debug.log" ||
     fail "no debug output: $(cat "$work/debug.log")"
-count=$(count_in_status_line)
-(( count <= 3600 && count >= 3590 )) || fail "status line: '$(text_of $status_line)'"
+counts_from 3600 || fail "status line: '$(text_of $status_line)'"
 [[ -L 关机.txt && -d far && -z "$(ls far)" ]] || fail "the link or its folder changed: $(ls -l)"
 stop_program
 rm 关机.txt
 rmdir far
+
+echo "A full disk: set keeps the old file, leaves nothing behind, and the count runs"
+if [[ $(id -u) -eq 0 ]]; then
+    mkdir "$work/full"
+    mount -t tmpfs -o size=16k tmpfs "$work/full"
+    cp shutdown.bat "$work/full/"
+    printf 'time=120' > "$work/full/关机.txt"
+    head -c 1M /dev/zero > "$work/full/filler" 2> /dev/null || true
+    cd "$work/full"
+    start_program
+    click_at 200 141
+    wait_for 10 counts_from 120 || fail "status line: '$(text_of $status_line)'"
+    stop_program
+    [[ "$(cat 关机.txt)" == "time=120" ]] || fail "settings file holds '$(cat 关机.txt)'"
+    [[ "$(ls)" == "$(printf '%s\n' filler shutdown.bat 关机.txt)" ]] || fail "files: $(ls)"
+    cd "$work/run"
+    umount "$work/full"
+else
+    echo "skipped: a full file system of its own takes root to mount"
+fi
 
 echo "Pictures and icon that cannot be read: it starts and counts down all the same"
 mkdir -p "$work/broken/assets"
@@ -164,8 +189,7 @@ wait_for 10 text_is $status_line "xx秒后关机" || fail "status line: '$(text_
 type_into 247 84 1
 click_at 200 141
 wait_for 10 grep -qx "time=60" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
-count=$(count_in_status_line)
-(( count <= 60 && count >= 50 )) || fail "status line: '$(text_of $status_line)'"
+counts_from 60 || fail "status line: '$(text_of $status_line)'"
 stop_program
 [[ ! -e calls.log ]] || fail "shutdown called: $(cat calls.log)"
 
