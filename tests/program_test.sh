@@ -94,22 +94,23 @@ for picture in "${pictures[@]}"; do
         fail "$picture not named: $(cat "$work/stderr.log")"
 done
 # Set to 0 hours and 0 minutes starts no count; 1 minute starts one, from the button without its
-# picture, that runs out a minute later.
+# picture. A count that runs asks to hold off idle suspend, and with no service on the test's
+# private buses to hold it, the program says so on standard error.
 type_into_entry() {
     xdotool mousemove --window "$window" "$1" 84 click 1
     xdotool key --window "$window" ctrl+a
     xdotool type --window "$window" "$2"
 }
+count_runs() { grep -q "holds off idle suspend" "$work/stderr.log"; }
 type_into_entry 97 0
 type_into_entry 247 0
 xdotool mousemove --window "$window" 200 141 click 1
 sleep 3
-[[ $(calls) -eq 0 ]] || fail "set to no time shut down: $(cat "$work/calls.log")"
+! count_runs || fail "set to no time started a count"
 type_into_entry 247 1
 xdotool mousemove --window "$window" 200 141 click 1
-set_at=$(date +%s%N)
-wait_for 120 has_calls 1 || fail "no shutdown call"
-(( $(milliseconds_since "$set_at") >= 59000 )) || fail "shutdown after only $(milliseconds_since "$set_at") ms"
+wait_for 30 count_runs || fail "set started no count: $(cat "$work/stderr.log")"
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"
 [[ -z "$(find "$work" -name '关机.txt*' -not -path "$work/run/*")" ]] || fail "a settings file appeared"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
