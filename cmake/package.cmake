@@ -23,8 +23,9 @@ directory. The window's texts are Chinese.]])
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The window's Chinese texts need a CJK font; any will do, so it is no hard dependency.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
+    # The window's Chinese texts need a CJK font; any will do, so it is no hard dependency. Qt's
+    # Wayland plugin lets the window run natively in a Wayland session; X serves without it.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-wayland")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_STRIP_FILES ON)
     include(CPack)

@@ -1,5 +1,6 @@
 #include "set_action.h"
 
+#include "countdown/status_line.h"
 #include "whole_number.h"
 
 #include <limits>
@@ -47,4 +48,12 @@ std::int64_t seconds_from_entries(std::u16string_view hours, std::u16string_view
         return clamped_to_sign(h < 0);
     const std::int64_t total_minutes = times_sixty_plus(*total_hours, m % 60);
     return times_sixty_plus(total_minutes, 0);
+}
+
+set_outcome decide_set(std::u16string_view hours, std::u16string_view minutes)
+{
+    const std::int64_t seconds = seconds_from_entries(hours, minutes);
+    if (seconds <= 0)
+        return {std::u16string(bad_count_text), std::nullopt};
+    return {countdown_text(seconds), seconds};
 }

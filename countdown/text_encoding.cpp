@@ -8,6 +8,8 @@ namespace
 {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+constexpr std::string_view utf16_little_endian_mark = "\xFF\xFE";
+constexpr std::string_view utf16_big_endian_mark = "\xFE\xFF";
 constexpr char32_t replacement_character = 0xFFFD;
 
 bool is_continuation(unsigned char byte)
@@ -107,6 +109,25 @@ std::optional<std::u16string> decode_utf8(std::string_view bytes)
 std::u16string decode_utf8_replacing(std::string_view bytes)
 {
     return *decode(bytes, true);
+}
+
+std::optional<std::u16string> decode_marked_utf16(std::string_view bytes)
+{
+    const bool little_endian = bytes.substr(0, 2) == utf16_little_endian_mark;
+    if (!little_endian && bytes.substr(0, 2) != utf16_big_endian_mark)
+        return std::nullopt;
+    bytes.remove_prefix(2);
+
+    std::u16string text;
+    text.reserve(bytes.size() / 2 + 1);
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        text += little_endian ? char16_t(first | second << 8) : char16_t(first << 8 | second);
+    }
+    if (bytes.size() % 2 != 0)
+        text += char16_t(replacement_character);
+    return text;
 }
 
 std::string utf8_bytes(std::u16string_view text)

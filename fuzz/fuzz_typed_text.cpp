@@ -219,8 +219,18 @@ void check_entries(const std::u16string &text)
         line_end == std::u16string::npos ? std::u16string() : text.substr(line_end + 1);
     const wide h = read_whole_number(hours).value_or(0);
     const wide m = read_whole_number(minutes).value_or(0);
-    require(seconds_from_entries(hours, minutes) == clamped(3600 * h + 60 * m),
+    const std::int64_t seconds = clamped(3600 * h + 60 * m);
+    require(seconds_from_entries(hours, minutes) == seconds,
             "the set button gives 3600 h + 60 m seconds, clamped to 64 bits");
+
+    const set_outcome set = decide_set(hours, minutes);
+    if (seconds > 0)
+        require(set.status_text == countdown_text(seconds) && set.stored_seconds == seconds,
+                "a set of more than no time shows the count and stores it");
+    else
+        require(set.status_text == bad_count_text && !set.stored_seconds,
+                "a set of no time shows the bad count and stores nothing");
+    require(!decide_turn(set.status_text).shut_down, "the turn after a set never shuts down");
 }
 
 void check_settings(const std::u16string &file_text, std::int64_t seconds)

@@ -37,6 +37,7 @@ zcat "$unpacked/usr/share/doc/shutdown-timer/changelog.gz" | head -n 1 | grep -q
     fail "changelog has no entry for $version at the top"
 # The dependencies are what dpkg-shlibdeps found the program linked against.
 [[ "$(dpkg-deb -f "$deb" Depends)" == *libqt6widgets6* ]] || fail "Depends: $(dpkg-deb -f "$deb" Depends)"
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *qt6-wayland* ]] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "== not root: started from the package unpacked into $unpacked with dpkg-deb -x, not installed"

@@ -5,9 +5,10 @@
 # build need; nothing when they are all there already.
 set -euo pipefail
 
+# qt6-wayland lets the program run natively in a Wayland session rather than through XWayland.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
     fonts-noto-cjk
 )
 # Each option adds what one more kind of run needs.

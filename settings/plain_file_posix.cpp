@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -53,18 +55,37 @@ std::string folder_of(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Where a save goes: the path itself, or the file that a link at the path leads to. Empty for a
-// link to nowhere, which is left as it is.
+// A failed save is not shown in the window; this line on standard error tells why.
+bool report_failed_save(const std::string &path, const char *reason)
+{
+    std::fprintf(stderr, "Cannot save settings file %s: %s\n", path.c_str(), reason);
+    return false;
+}
+
+// Where a save goes: the path itself, or the file that a link at the path leads to. Empty, and
+// reported, for a link to nowhere and for anything but a plain file, which are left as they are:
+// the save replaces what lies there, and a device or a folder at the far end of a link is not
+// the program's to replace.
 std::optional<std::string> save_target(const std::string &path)
 {
     struct stat status {
     };
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+    if (::lstat(path.c_str(), &status) != 0)
         return path;
-    char target[PATH_MAX];
-    if (!::realpath(path.c_str(), target))
+    std::string target = path;
+    if (S_ISLNK(status.st_mode)) {
+        char resolved[PATH_MAX];
+        if (!::realpath(path.c_str(), resolved) || ::stat(resolved, &status) != 0) {
+            report_failed_save(path, std::strerror(errno));
+            return std::nullopt;
+        }
+        target = resolved;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        report_failed_save(path, "Not a regular file");
         return std::nullopt;
-    return std::string(target);
+    }
+    return target;
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -157,19 +178,21 @@ std::optional<std::string> read_plain_file(const std::u16string &path, std::size
 
 bool replace_file(const std::u16string &path, std::string_view bytes)
 {
-    const std::optional<std::string> target = save_target(native_path(path));
+    const std::string name = native_path(path);
+    const std::optional<std::string> target = save_target(name);
     if (!target)
         return false;
     const std::optional<new_file> temporary = create_beside(*target);
     if (!temporary)
-        return false;
+        return report_failed_save(name, std::strerror(errno));
     descriptor file(temporary->fd);
     // A write that fails, even one that fails only when flushed, as on a full disk, drops the
     // save and keeps the old file.
     const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();
     if (!written || ::rename(temporary->name.c_str(), target->c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary->name.c_str());
-        return false;
+        return report_failed_save(name, std::strerror(error));
     }
     flush_folder(folder_of(*target));
     return true;

@@ -45,23 +45,56 @@ HANDLE open_existing(const std::wstring &path, DWORD access)
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Where a save goes: the path itself, or the file that a link at the path leads to. Empty for a
-// link to nowhere, which is left as it is.
+// A failed save is not shown in the window, and a program with windows has no standard error:
+// this line goes to the debugger's output, where DebugView or a debugger shows it.
+bool report_failed_save(const std::wstring &path, const std::wstring &reason)
+{
+    OutputDebugStringW((L"Cannot save settings file " + path + L": " + reason + L"\n").c_str());
+    return false;
+}
+
+bool report_failed_save(const std::wstring &path)
+{
+    return report_failed_save(path, L"error " + std::to_wstring(GetLastError()));
+}
+
+// Whether the open handle is a plain file on a disk: no folder, device or pipe.
+bool is_plain_file(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+           !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Where a save goes: the path itself, or the file that a link at the path leads to. Empty, and
+// reported, for a link to nowhere and for a link to anything but a plain file, which are left as
+// they are: a folder or a device at the far end of a link is not the program's to replace.
 std::optional<std::wstring> save_target(const std::wstring &path)
 {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
-    const file_handle target(open_existing(path, 0));
-    if (!target.is_open())
+    // Backup semantics open a folder too, so that it can be told from a file.
+    const file_handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_everything,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
+    if (!target.is_open()) {
+        report_failed_save(path);
         return std::nullopt;
+    }
+    if (!is_plain_file(target.get())) {
+        report_failed_save(path, L"not a file");
+        return std::nullopt;
+    }
     // The longest path that Windows has.
     std::wstring final_path(32768, L'\0');
     const DWORD length =
         GetFinalPathNameByHandleW(target.get(), final_path.data(), DWORD(final_path.size()),
                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= final_path.size())
+    if (length == 0 || length >= final_path.size()) {
+        report_failed_save(path);
         return std::nullopt;
+    }
     final_path.resize(length);
     return final_path;
 }
@@ -86,21 +119,35 @@ bool write_all(HANDLE file, std::string_view bytes)
     return true;
 }
 
-// The bytes in a new file beside the target, flushed to the disk; its name, or nothing when that
-// failed, in which case no file is left behind.
+// Deletes the new file of a save that failed, keeping the error that failed it for the report.
+void delete_keeping_error(const wchar_t *name)
+{
+    const DWORD error = GetLastError();
+    DeleteFileW(name);
+    SetLastError(error);
+}
+
+// The bytes in the file, flushed to the disk, and the file closed again.
+bool write_through(const wchar_t *name, std::string_view bytes)
+{
+    file_handle file(CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.is_open() && write_all(file.get(), bytes) && FlushFileBuffers(file.get()) &&
+           file.close();
+}
+
+// The bytes in a new file beside the target; its name, or nothing when that failed, in which
+// case no file is left behind.
 std::optional<std::wstring> written_beside(const std::wstring &target, std::string_view bytes)
 {
     wchar_t name[MAX_PATH];
     if (GetTempFileNameW(folder_of(target).c_str(), L"关机", 0, name) == 0)
         return std::nullopt;
-    file_handle file(CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     // A write that fails, even one that fails only when flushed, as on a full disk, drops the
-    // save and keeps the old file.
-    if (file.is_open() && write_all(file.get(), bytes) && FlushFileBuffers(file.get()) &&
-        file.close())
+    // save and keeps the old file. The new file is closed by then, so that it can be deleted.
+    if (write_through(name, bytes))
         return std::wstring(name);
-    DeleteFileW(name);
+    delete_keeping_error(name);
     return std::nullopt;
 }
 
@@ -135,17 +182,18 @@ std::optional<std::string> read_plain_file(const std::u16string &path, std::size
 
 bool replace_file(const std::u16string &path, std::string_view bytes)
 {
-    const std::optional<std::wstring> target = save_target(to_wide(path));
+    const std::wstring name = to_wide(path);
+    const std::optional<std::wstring> target = save_target(name);
     if (!target)
         return false;
     const std::optional<std::wstring> temporary = written_beside(*target, bytes);
     if (!temporary)
-        return false;
+        return report_failed_save(name);
     if (MoveFileExW(temporary->c_str(), target->c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
-    DeleteFileW(temporary->c_str());
-    return false;
+    delete_keeping_error(temporary->c_str());
+    return report_failed_save(name);
 }
 
 std::u16string decode_legacy_text(std::string_view bytes)

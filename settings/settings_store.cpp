@@ -15,8 +15,11 @@ constexpr std::size_t largest_settings_file = 64 * 1024;
 
 std::u16string settings_file_text(std::string_view bytes)
 {
-    std::optional<std::u16string> text = decode_utf8(bytes);
-    return text ? *std::move(text) : decode_legacy_text(bytes);
+    if (std::optional<std::u16string> text = decode_marked_utf16(bytes))
+        return *std::move(text);
+    if (std::optional<std::u16string> text = decode_utf8(bytes))
+        return *std::move(text);
+    return decode_legacy_text(bytes);
 }
 
 } // namespace

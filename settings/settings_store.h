@@ -12,9 +12,10 @@ inline constexpr std::int64_t default_seconds = 3600;
 
 // Makes sure the settings file exists, creating it with the default when it is absent, and reads
 // the stored duration. A file that cannot be created or read (only a plain file of at most 64 KiB
-// is read), or holds no whole number, gives the default and is left as it is. The file is read as
-// UTF-8, a byte-order mark left out; a file that is not UTF-8 is read in the system's older
-// encoding for text files, as older editors saved it.
+// is read), or holds no whole number, gives the default and is left as it is. A file that starts
+// with a UTF-16 byte-order mark is read as UTF-16, little or big endian; any other as UTF-8, a
+// byte-order mark left out, and one that is not UTF-8 in the system's older encoding for text
+// files, as older editors saved it.
 std::int64_t load_stored_seconds(const std::u16string &path);
 
 // Replaces the whole file with the duration. The new text replaces the old in one step, so a

@@ -61,6 +61,22 @@ wait "$pid" || fail "program exited with status $?"
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"
 [[ "$(cat 关机.txt)" == "time=3600" ]] || fail "settings file changed: $(cat 关机.txt)"
 
+echo "A settings name that links to a named pipe: set leaves the pipe alone and says why"
+mkdir "$work/linked"
+mkfifo "$work/linked/far"
+ln -s far "$work/linked/关机.txt"
+cd "$work/linked"
+start_program shutdown-timer
+xdotool mousemove --window "$window" 200 141 click 1
+wait_for 10 grep -qxF "Cannot save settings file 关机.txt: Not a regular file" "$work/stderr.log" ||
+    fail "standard error: $(cat "$work/stderr.log")"
+[[ -L 关机.txt && -p far && "$(ls)" == "$(printf '%s\n' far 关机.txt)" ]] ||
+    fail "the link or its pipe changed: $(ls -l)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+cd "$work/run"
+rm -r "$work/linked"
+
 echo "Unreadable pictures and a working directory that is gone: it starts and works all the same"
 : > "$work/calls.log"
 mkdir -p "$work/broken/assets" "$work/gone"
@@ -81,14 +97,24 @@ for picture in "${pictures[@]}"; do
     grep -qxF "Cannot load picture $work/broken/assets/$picture" "$work/stderr.log" ||
         fail "$picture not named: $(cat "$work/stderr.log")"
 done
-# Set to 0 hours and 0 minutes, the button without its picture starts a count that runs out at once.
-for entry_x in 97 247; do
-    xdotool mousemove --window "$window" "$entry_x" 84 click 1
+# Set to 0 hours and 0 minutes starts no count; 1 minute starts one, from the button without its
+# picture. A count that runs asks to hold off idle suspend, and with no service on the test's
+# private buses to hold it, the program says so on standard error.
+type_into_entry() {
+    xdotool mousemove --window "$window" "$1" 84 click 1
     xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" 0
-done
+    xdotool type --window "$window" "$2"
+}
+count_runs() { grep -q "holds off idle suspend" "$work/stderr.log"; }
+type_into_entry 97 0
+type_into_entry 247 0
 xdotool mousemove --window "$window" 200 141 click 1
-wait_for 60 has_calls 1 || fail "no shutdown call"
+sleep 3
+! count_runs || fail "set to no time started a count"
+type_into_entry 247 1
+xdotool mousemove --window "$window" 200 141 click 1
+wait_for 30 count_runs || fail "set started no count: $(cat "$work/stderr.log")"
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"
 [[ -z "$(find "$work" -name '关机.txt*' -not -path "$work/run/*")" ]] || fail "a settings file appeared"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

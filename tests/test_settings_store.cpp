@@ -7,13 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
 #endif
 
 namespace
@@ -30,6 +37,52 @@ QString what_lies_at(const QString &path)
         .arg(info.isFile())
         .arg(info.isDir());
 }
+
+#ifdef Q_OS_UNIX
+// The kind of thing at a path, a link itself rather than what it leads to.
+mode_t kind_at(const QString &path)
+{
+    struct stat status {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+}
+
+// What the code under test writes on standard error while the object lives, read afterwards.
+class standard_error_capture
+{
+  public:
+    explicit standard_error_capture(const QString &file) : path(file), saved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int into = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
+        ::dup2(into, STDERR_FILENO);
+        ::close(into);
+    }
+    ~standard_error_capture() { restore(); }
+    standard_error_capture(const standard_error_capture &) = delete;
+    standard_error_capture &operator=(const standard_error_capture &) = delete;
+
+    QByteArray written()
+    {
+        restore();
+        return contents(path);
+    }
+
+  private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    QString path;
+    int saved;
+};
+#endif
 
 } // namespace
 
@@ -53,6 +106,8 @@ class test_settings_store : public QObject
     void set_writes_the_count_and_the_file();
     void save_replaces_the_whole_file();
     void failing_save_keeps_the_count_and_the_old_file();
+    void save_replaces_only_a_plain_file_data();
+    void save_replaces_only_a_plain_file();
 
   private:
     QString settings_path() const { return work->filePath(QStringLiteral("关机.txt")); }
@@ -93,6 +148,11 @@ void test_settings_store::stored_duration_prefills_the_entries_data()
                                       << "59";
     QTest::newRow("minus one hour") << QByteArray("time=-3600") << "-1"
                                     << "0";
+    // Read as they stand, though set gives no count for them.
+    QTest::newRow("zero") << QByteArray("time=0") << "0"
+                          << "0";
+    QTest::newRow("five seconds below zero") << QByteArray("time=-5") << "-1"
+                                             << "59";
     QTest::newRow("no key") << QByteArray("120") << "0"
                             << "2";
     QTest::newRow("line end") << QByteArray("time=120\n") << "0"
@@ -103,6 +163,16 @@ void test_settings_store::stored_duration_prefills_the_entries_data()
                               << "10";
     QTest::newRow("a day and a half") << QByteArray("time=131400") << "36"
                                       << "30";
+    // As Windows Notepad saves "Unicode" and "Unicode big endian" text.
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        const QByteArray name = QStringConverter::nameForEncoding(encoding);
+        for (const QString &text : {QStringLiteral("time=5400"), QStringLiteral("time=5400\r\n")}) {
+            QStringEncoder with_mark(encoding, QStringConverter::Flag::WriteBom);
+            QTest::newRow(name + (text.endsWith(u'\n') ? ", CRLF" : ""))
+                << QByteArray(with_mark(text)) << "1"
+                << "30";
+        }
+    }
 }
 
 void test_settings_store::stored_duration_prefills_the_entries()
@@ -210,14 +280,6 @@ void test_settings_store::set_writes_the_count_and_the_file_data()
                                    << "60"
                                    << "3600秒后关机" << QByteArray("time=3600") << "1"
                                    << "0";
-    QTest::newRow("both empty") << ""
-                                << ""
-                                << "0秒后关机" << QByteArray("time=0") << "0"
-                                << "0";
-    QTest::newRow("negative hours") << "-1"
-                                    << "0"
-                                    << "-3600秒后关机" << QByteArray("time=-3600") << "-1"
-                                    << "0";
     QTest::newRow("letters") << "abc"
                              << "5"
                              << "300秒后关机" << QByteArray("time=300") << "0"
@@ -226,6 +288,29 @@ void test_settings_store::set_writes_the_count_and_the_file_data()
                                       << ""
                                       << "7200秒后关机" << QByteArray("time=7200") << "2"
                                       << "0";
+
+    // Entries that give no time start no count, and the file keeps the duration set before.
+    const QByteArray before("time=5400");
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "xx秒后关机" << before << "1"
+                                << "30";
+    QTest::newRow("both zero") << "0"
+                               << "0"
+                               << "xx秒后关机" << before << "1"
+                               << "30";
+    QTest::newRow("words") << "one"
+                           << ""
+                           << "xx秒后关机" << before << "1"
+                           << "30";
+    QTest::newRow("negative hours") << "-1"
+                                    << "0"
+                                    << "xx秒后关机" << before << "1"
+                                    << "30";
+    QTest::newRow("pre-filled from time=-5") << "-1"
+                                             << "59"
+                                             << "xx秒后关机" << before << "1"
+                                             << "30";
 }
 
 // The set button writes the count and the file, and the next start pre-fills the same duration.
@@ -238,6 +323,7 @@ void test_settings_store::set_writes_the_count_and_the_file()
     QFETCH(QString, prefilled_hours);
     QFETCH(QString, prefilled_minutes);
 
+    write_file(settings_path(), "time=5400");
     entry_1.setText(hours);
     entry_2.setText(minutes);
     set1(&entry_1, &entry_2, &entry_3, settings_path());
@@ -277,6 +363,74 @@ void test_settings_store::failing_save_keeps_the_count_and_the_old_file()
              QByteArray("kept"));
     QCOMPARE(QDir(work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"关机.txt"});
+}
+
+void test_settings_store::save_replaces_only_a_plain_file_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("linked");
+
+    QTest::newRow("link to a plain file") << "file" << true;
+    // A link to a device made the device a plain file holding the duration.
+    QTest::newRow("link to a character device") << "device" << true;
+    QTest::newRow("link to a named pipe") << "pipe" << true;
+    QTest::newRow("link to a folder") << "folder" << true;
+    QTest::newRow("named pipe under the settings name") << "pipe" << false;
+}
+
+// A save through a link replaces the plain file at its far end and keeps the link. Anything else,
+// there or under the settings name itself, is left as it is, and the failed save says so in one
+// line on standard error.
+void test_settings_store::save_replaces_only_a_plain_file()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QString, kind);
+    QFETCH(bool, linked);
+    const QString far_end = linked ? work->filePath(QStringLiteral("far")) : settings_path();
+    const QByteArray native = QFile::encodeName(far_end);
+    if (kind == QStringLiteral("file")) {
+        write_file(far_end, "time=1");
+    } else if (kind == QStringLiteral("device")) {
+        if (geteuid() != 0)
+            QSKIP("making a character device takes root");
+        QCOMPARE(::mknod(native.constData(), S_IFCHR | 0600, makedev(1, 5)), 0);
+    } else if (kind == QStringLiteral("pipe")) {
+        QCOMPARE(mkfifo(native.constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir().mkpath(far_end));
+    }
+    if (linked)
+        QVERIFY(QFile::link(far_end, settings_path()));
+    const QStringList names =
+        QDir(work->path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden);
+    const mode_t far_kind = kind_at(far_end);
+
+    QTemporaryDir elsewhere;
+    standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
+    const bool saved = save_settings(settings_path().toStdU16String(), 60);
+    const QByteArray said = standard_error.written();
+
+    QCOMPARE(kind_at(far_end), far_kind);
+    if (linked)
+        QCOMPARE(kind_at(settings_path()), mode_t(S_IFLNK));
+    QCOMPARE(QDir(work->path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+             names);
+    if (kind == QStringLiteral("file")) {
+        QVERIFY(saved);
+        QCOMPARE(contents(far_end), QByteArray("time=60"));
+        QCOMPARE(said, QByteArray());
+    } else {
+        QVERIFY(!saved);
+        QVERIFY2(
+            said.startsWith("Cannot save settings file " + QFile::encodeName(settings_path())) &&
+                said.count('\n') == 1 && said.endsWith('\n'),
+            said.constData());
+    }
+#else
+    QSKIP("devices, named pipes and the links to them are Linux ones here");
+#endif
 }
 
 QTEST_MAIN(test_settings_store)

@@ -8,6 +8,7 @@
 #include "countdown/ticker.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -108,6 +109,7 @@ class test_ticker : public QObject
     void queued_turn_never_holds_up_the_end();
     void destroyed_line_wakes_a_sleeping_ticker();
     void click_lands_wholly_before_or_after_a_turn();
+    void set_with_no_time_never_shuts_down();
     void count_running_told_until_the_command_has_returned();
     void count_running_told_once_for_each_change();
 
@@ -305,6 +307,27 @@ void test_ticker::click_lands_wholly_before_or_after_a_turn()
                  to_qstring(countdown_text(minutes * 60 - 1)));
     }
     QVERIFY(record->taken().isEmpty());
+}
+
+// A typo in the entries stops the count under way instead of starting one that runs out at once.
+void test_ticker::set_with_no_time_never_shuts_down()
+{
+    const main_window ui = build();
+    ui.entry_3->setText(QStringLiteral("500"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    ticker.start();
+    QTRY_COMPARE(ui.entry_3->text(), QStringLiteral("499秒后关机"));
+
+    for (const QString &typo : {QString(), QStringLiteral("0"), QStringLiteral("one")}) {
+        ui.entry_1->setText(typo);
+        ui.entry_2->setText(typo);
+        QTest::mouseClick(ui.button_1, Qt::LeftButton);
+        QCOMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
+        let_turns_pass(10ms);
+        QCOMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
+    }
+    QVERIFY(record->taken().isEmpty());
+    QVERIFY(!QFileInfo::exists(work->filePath(QStringLiteral("settings"))));
 }
 
 // The count runs from its first turn until the command processor has returned from the shutdown

@@ -1,5 +1,6 @@
 #include "app/qt/assets_folder.h"
 #include "app/qt/desktop_shutdown.h"
+#include "app/qt/display_platform.h"
 #include "app/qt/keep_awake.h"
 #include "app/qt/main_window.h"
 #include "app/qt/prefill.h"
@@ -15,6 +16,9 @@
 
 int main(int argc, char *argv[])
 {
+    if (!choose_display_platform())
+        return 1;
+
     QApplication app(argc, argv);
 
     const QString father_path = assets_folder();

@@ -5,6 +5,7 @@
 class QLineEdit;
 
 // The set button: turns the hours and minutes into a count in the status line, where the ticker
-// counts it down, and stores the duration for the next start. A failing save is not shown; the
-// count runs all the same.
+// counts it down, and stores the duration for the next start. Entries that give no time put the
+// bad-count text there instead and store nothing. A failing save is not shown; the count runs all
+// the same.
 void set1(QLineEdit *entry_1, QLineEdit *entry_2, QLineEdit *entry_3, const QString &settings_path);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 // The set button: turns the hours and minutes into a count in the status line, where the ticker
-// counts it down, and stores the duration for the next start. A failing save is not shown; the
-// count runs all the same.
+// counts it down, and stores the duration for the next start. Entries that give no time put the
+// bad-count text there instead and store nothing. A failing save is not shown; the count runs all
+// the same.
 void set1(HWND entry_1, HWND entry_2, HWND entry_3, const std::u16string &settings_path);

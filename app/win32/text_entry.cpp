@@ -33,8 +33,9 @@ labelled_entry make_text_entry(HWND window, int id, std::u16string_view name)
     const HWND entry =
         CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
                         0, 0, window, HMENU(INT_PTR(id)), instance, nullptr);
-    // Nothing limits what the user types.
-    SendMessageW(entry, EM_SETLIMITTEXT, 0, 0);
+    // The Qt entries' limit. Without one, Wine's EDIT took seconds to lay out a long paste, and
+    // the window froze meanwhile.
+    SendMessageW(entry, EM_SETLIMITTEXT, longest_entry_text, 0);
     SetWindowSubclass(entry, select_all_on_ctrl_a, 0, 0);
     return {label, entry};
 }

@@ -12,6 +12,9 @@ struct labelled_entry {
     HWND entry;
 };
 
+// What the user may type or paste into an entry, in UTF-16 code units, as in a Qt line edit.
+inline constexpr int longest_entry_text = 32767;
+
 // Makes an entry as a child of the window, reached by Tab; Ctrl+A selects its whole text on every
 // Windows. Screen readers find its name in a hidden static control made just before it: MSAA, and
 // UI Automation through it, take an edit's name from the static text control that precedes it

@@ -1,6 +1,7 @@
 #include "core_test.h"
 
 #include "countdown/set_action.h"
+#include "countdown/status_line.h"
 
 TEST_CASE("seconds from the hours and minutes entries")
 {
@@ -37,5 +38,38 @@ TEST_CASE("seconds from the hours and minutes entries")
     for (const auto &row : cases) {
         CAPTURE(row.name);
         CHECK(seconds_from_entries(row.hours, row.minutes) == row.seconds);
+    }
+}
+
+TEST_CASE("what set writes to the status line and stores")
+{
+    const struct {
+        const char *name;
+        std::u16string_view hours;
+        std::u16string_view minutes;
+        std::u16string_view status_text;
+        std::optional<std::int64_t> stored;
+    } cases[] = {
+        {"one hour", u"1", u"0", u"3600秒后关机", 3600},
+        {"one minute", u"0", u"1", u"60秒后关机", 60},
+        {"minutes beyond an hour", u"", u"90", u"5400秒后关机", 5400},
+        {"one part holds no number", u"abc", u"5", u"300秒后关机", 300},
+        {"huge", u"99999999999999999999", u"", u"9223372036854775807秒后关机", largest},
+
+        {"both empty", u"", u"", bad_count_text, std::nullopt},
+        {"both zero", u"0", u"0", bad_count_text, std::nullopt},
+        {"words", u"one", u"two", bad_count_text, std::nullopt},
+        {"a stored -5 as the entries show it", u"-1", u"59", bad_count_text, std::nullopt},
+        {"negative hours", u"-1", u"0", bad_count_text, std::nullopt},
+        {"parts that cancel", u"1", u"-60", bad_count_text, std::nullopt},
+        {"hugely negative", u"-99999999999999999999", u"", bad_count_text, std::nullopt},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        const set_outcome set = decide_set(row.hours, row.minutes);
+        CHECK(set.status_text == row.status_text);
+        CHECK(set.stored_seconds == row.stored);
+        // Whatever set writes, the next turn does not shut down.
+        CHECK_FALSE(decide_turn(set.status_text).shut_down);
     }
 }

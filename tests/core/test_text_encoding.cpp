@@ -40,6 +40,36 @@ TEST_CASE("UTF-8 that a settings file may hold")
     }
 }
 
+TEST_CASE("UTF-16 with a byte-order mark, as Notepad saves Unicode text")
+{
+    using namespace std::string_view_literals;
+    const struct {
+        const char *name;
+        std::string_view bytes;
+        std::optional<std::u16string> text;
+    } cases[] = {
+        {"little endian", "\xFF\xFEt\0i\0m\0e\0=\0\x36\0\x30\0"sv, u"time=60"},
+        {"big endian", "\xFE\xFF\0t\0i\0m\0e\0=\0\x36\0\x30"sv, u"time=60"},
+        {"little endian, CRLF", "\xFF\xFE\x36\0\x30\0\r\0\n\0"sv, u"60\r\n"},
+        {"big endian, CRLF", "\xFE\xFF\0\x36\0\x30\0\r\0\n"sv, u"60\r\n"},
+        {"mark alone", "\xFF\xFE", u""},
+        {"Chinese and beyond the BMP, little endian", "\xFF\xFE\x73\x51\x35\xD8\xCF\xDF",
+         u"\u5173\U0001d7cf"},
+        {"Chinese and beyond the BMP, big endian", "\xFE\xFF\x51\x73\xD8\x35\xDF\xCF",
+         u"\u5173\U0001d7cf"},
+        {"odd last byte", "\xFF\xFE\x31\0\x32"sv, u"1\ufffd"},
+
+        {"no mark", "t\0i\0m\0e\0"sv, std::nullopt},
+        {"UTF-8", "time=60", std::nullopt},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFtime=60", std::nullopt},
+        {"half a mark", "\xFF", std::nullopt},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        CHECK(decode_marked_utf16(row.bytes) == row.text);
+    }
+}
+
 TEST_CASE("faulty bytes read as replacement characters")
 {
     CHECK(decode_utf8_replacing("6\xB0"

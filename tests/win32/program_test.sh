@@ -10,7 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
 work=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" 2>/dev/null || true; umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 mkdir "$work/run"
@@ -35,12 +35,19 @@ has_window() { xdotool search --onlyvisible --pid "$pid" > /dev/null 2>&1; }
 has_ended() { ! kill -0 "$pid" 2>/dev/null; }
 count_in_status_line() { local text; text=$(text_of $status_line); echo "${text%秒后关机}"; }
 count_below() { (( $(count_in_status_line) < $1 )); }
+# Whether the status line counts down from the given number, ten turns at the most.
+counts_from() {
+    local count
+    count=$(count_in_status_line)
+    [[ "$count" =~ ^[0-9]+$ ]] && (( count <= $1 && count >= $1 - 10 ))
+}
 is_iconic() { [[ "$(probe iconic)" == "$1" ]]; }
 focus_is() { [[ "$(probe focus)" == "$1" ]]; }
 
-# Starts the program, or another copy of it when one is named.
+# Starts the program, or another copy of it when one is named; Wine's own output goes to
+# $wine_log when that is set.
 start_program() {
-    wine "${1:-$program}" &
+    wine "${1:-$program}" 2> "${wine_log:-/dev/stderr}" &
     pid=$!
     wait_for 60 has_window || fail "no window appeared"
     # The idle text arrives with the first turn, once the message loop runs.
@@ -146,6 +153,41 @@ text_is $hours 1 && text_is $minutes 0 || fail "entries: $(text_of $hours) $(tex
 [[ "$(cat 关机.txt)" == "time=abc" ]] || fail "settings file changed: $(cat 关机.txt)"
 stop_program
 
+echo "A settings name that links to a folder: set leaves both alone, and the debug output says why"
+rm 关机.txt
+mkdir far
+ln -s far 关机.txt
+# Wine shows what the program hands to OutputDebugStringW on its "seh" channel.
+wine_log="$work/debug.log" WINEDEBUG=-all,warn+seh start_program
+click_at 200 141
+wait_for 10 grep -q "Cannot save settings file .*: not a file" "$work/debug.log" ||
+    fail "no debug output: $(cat "$work/debug.log")"
+counts_from 3600 || fail "status line: '$(text_of $status_line)'"
+[[ -L 关机.txt && -d far && -z "$(ls far)" ]] || fail "the link or its folder changed: $(ls -l)"
+stop_program
+rm 关机.txt
+rmdir far
+
+echo "A full disk: set keeps the old file, leaves nothing behind, and the count runs"
+if [[ $(id -u) -eq 0 ]]; then
+    mkdir "$work/full"
+    mount -t tmpfs -o size=16k tmpfs "$work/full"
+    cp shutdown.bat "$work/full/"
+    printf 'time=120' > "$work/full/关机.txt"
+    head -c 1M /dev/zero > "$work/full/filler" 2> /dev/null || true
+    cd "$work/full"
+    start_program
+    click_at 200 141
+    wait_for 10 counts_from 120 || fail "status line: '$(text_of $status_line)'"
+    stop_program
+    [[ "$(cat 关机.txt)" == "time=120" ]] || fail "settings file holds '$(cat 关机.txt)'"
+    [[ "$(ls)" == "$(printf '%s\n' filler shutdown.bat 关机.txt)" ]] || fail "files: $(ls)"
+    cd "$work/run"
+    umount "$work/full"
+else
+    echo "skipped: a full file system of its own takes root to mount"
+fi
+
 echo "Pictures and icon that cannot be read: it starts and counts down all the same"
 mkdir -p "$work/broken/assets"
 cp "$program" "$work/broken/"
@@ -156,8 +198,14 @@ start_program "$work/broken/$(basename "$program")"
 type_into 97 84 0
 type_into 247 84 0
 click_at 200 141
-wait_for 30 has_calls 1 || fail "no shutdown call"
+# Entries that give no time start no count.
+wait_for 10 text_is $status_line "xx秒后关机" || fail "status line: '$(text_of $status_line)'"
+type_into 247 84 1
+click_at 200 141
+wait_for 10 grep -qx "time=60" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
+counts_from 60 || fail "status line: '$(text_of $status_line)'"
 stop_program
+[[ ! -e calls.log ]] || fail "shutdown called: $(cat calls.log)"
 
 echo "Without the mouse: Tab goes round the controls, Space on set starts a count, Enter does nothing"
 rm -f calls.log 关机.txt

@@ -4,6 +4,9 @@
 #include "app/win32/text_entry.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
+#include "countdown/wide_text.h"
+
+#include <cstring>
 
 namespace
 {
@@ -16,6 +19,26 @@ std::u16string status_line(const main_window &ui)
 void click(const image_button &button)
 {
     SendMessageW(button.control, BM_CLICK, 0, 0);
+}
+
+bool put_on_clipboard(HWND owner, const std::wstring &text)
+{
+    const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory)
+        return false;
+    std::memcpy(GlobalLock(memory), text.c_str(), size);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(owner)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!put)
+        GlobalFree(memory);
+    CloseClipboard();
+    return put;
 }
 
 } // namespace
@@ -67,6 +90,23 @@ TEST_CASE("the buttons")
         CHECK(status_line(ui) == u"7200秒后关机");
         CHECK(file_bytes(L"关机.txt") == "time=7200");
     }
+    SUBCASE("set with entries that give no time stops the count, and nothing shuts down")
+    {
+        replace_entry_text(ui.entry_3.control, u"500");
+        REQUIRE(pump_until(ui, [&] { return status_line(ui) == u"499秒后关机"; }));
+        const std::optional<std::string> settings = file_bytes(L"关机.txt");
+        for (const std::u16string typo : {u"", u"0", u"one"}) {
+            replace_entry_text(ui.entry_1.control, typo);
+            replace_entry_text(ui.entry_2.control, typo);
+            click(ui.button_1);
+            CHECK(status_line(ui) == bad_count_text);
+            pump_until(
+                ui, [] { return false; }, std::chrono::milliseconds(200));
+            CHECK(status_line(ui) == bad_count_text);
+        }
+        CHECK(file_bytes(L"关机.txt") == settings);
+        CHECK(window.record.taken().empty());
+    }
     SUBCASE("button_2 does nothing")
     {
         REQUIRE(pump_until(ui, [&] { return status_line(ui) == idle_text; }));
@@ -92,6 +132,28 @@ TEST_CASE("the buttons")
         window.ticker.reset();
         CHECK(window.record.taken().empty());
     }
+}
+
+// Without a limit, the paste of 100 KB froze the window for 7 to 11 s under Wine; cut at the
+// limit it takes under a second, and the bound leaves room for a busy machine.
+TEST_CASE("a long paste into the status line is cut at the entries' limit, at once")
+{
+    window_fixture window;
+    const main_window &ui = window.ui;
+    for (const text_entry *entry : text_entries(ui))
+        CHECK(SendMessageW(entry->control, EM_GETLIMITTEXT, 0, 0) == 32767);
+
+    std::wstring pasted;
+    while (pasted.size() < 100 * 1024)
+        pasted += L"0123456789";
+    REQUIRE(put_on_clipboard(ui.window, pasted));
+    const auto pasting = std::chrono::steady_clock::now();
+    SendMessageW(ui.entry_3.control, WM_PASTE, 0, 0);
+    const auto took = std::chrono::steady_clock::now() - pasting;
+    CHECK(status_line(ui) == from_wide(pasted.substr(0, 32767)));
+    INFO("the paste took ", std::chrono::duration_cast<std::chrono::milliseconds>(took).count(),
+         " ms");
+    CHECK(took < std::chrono::seconds(3));
 }
 
 TEST_CASE("closing with a turn still queued never shuts down, and ends the ticker at once")

@@ -11,6 +11,20 @@ namespace
 const std::u16string settings_path(settings_file_name);
 const std::wstring settings_name = L"关机.txt";
 
+// The text as Notepad saves it in its "Unicode" encoding (UTF-16, little endian) or its "Unicode
+// big endian", each behind its byte-order mark.
+std::string notepad_unicode(std::u16string_view text, bool big_endian)
+{
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : text) {
+        const char low = char(c & 0xFF);
+        const char high = char(c >> 8);
+        bytes += big_endian ? high : low;
+        bytes += big_endian ? low : high;
+    }
+    return bytes;
+}
+
 } // namespace
 
 TEST_CASE("a first start creates the settings file under its Chinese name, with one hour")
@@ -50,6 +64,10 @@ TEST_CASE("what a settings file is read as")
         {"the ANSI code page's digits", full_width_600_in_gbk, code_page == 936 ? 600 : 3600},
         // 0xA0 is no UTF-8, and a no-break space, which is white space, in code page 1252.
         {"the ANSI code page's white space", "time=600\xA0", code_page == 1252 ? 600 : 3600},
+        {"Unicode", notepad_unicode(u"time=5400", false), 5400},
+        {"Unicode with CRLF", notepad_unicode(u"time=5400\r\n", false), 5400},
+        {"Unicode big endian", notepad_unicode(u"time=5400", true), 5400},
+        {"Unicode big endian with CRLF", notepad_unicode(u"time=5400\r\n", true), 5400},
         {"64 KiB", "time=600" + padding, 600},
         {"one byte more than 64 KiB", "time=600" + padding + " ", 3600},
         {"no number", "time=abc", 3600},
