@@ -314,7 +314,8 @@ void test_ticker::set_with_no_time_never_shuts_down()
 {
     const main_window ui = build();
     ui.entry_3->setText(QStringLiteral("500"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), recorder(record), 10ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
     QTRY_COMPARE(ui.entry_3->text(), QStringLiteral("499秒后关机"));
 
