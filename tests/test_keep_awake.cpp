@@ -3,6 +3,7 @@
 // Every stand-in records in one log what it is asked and when it is let go; the command runner
 // writes its line into the same log, so the log holds the order in which things happened.
 
+#include "stand_in_services.h"
 #include "test_window_fixture.h"
 
 #include "app/qt/keep_awake.h"
@@ -13,10 +14,8 @@
 #include "countdown/ticker.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,55 +30,6 @@ namespace
 {
 
 const QString command_line = QStringLiteral("command");
-
-// The stand-ins' log, which the command runner writes into too.
-struct shared_log {
-    QString path;
-
-    QStringList lines() const
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // Called on the ticker thread; one write, appended whole, as the stand-ins write theirs.
-    void append(const QString &line) const
-    {
-        QFile file(path);
-        if (file.open(QIODevice::Append | QIODevice::Unbuffered))
-            file.write((line + QLatin1Char('\n')).toUtf8());
-    }
-
-    int count_of(const QString &line) const { return int(lines().count(line)); }
-};
-
-// The stand-in services for one test, serving the routes named, gone at the end of it.
-class stand_ins
-{
-  public:
-    stand_ins(const shared_log &log, const QStringList &arguments)
-    {
-        process.start(QStringLiteral(STAND_IN),
-                      QStringList{QStringLiteral("--log"), log.path} + arguments);
-        ready = process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
-    }
-
-    ~stand_ins()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-
-    // For stand-ins started with --answer-when-told: sends the replies they hold back.
-    void answer_now() { process.write("answer\n"); }
-
-    bool ready = false;
-
-  private:
-    QProcess process;
-};
 
 // The window with its ticker and hold, as the program wires them, with a short pause and a
 // command runner that only writes to the log.

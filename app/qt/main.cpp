@@ -1,4 +1,5 @@
 #include "app/qt/assets_folder.h"
+#include "app/qt/desktop_warning.h"
 #include "app/qt/keep_awake.h"
 #include "app/qt/main_window.h"
 #include "app/qt/prefill.h"
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
     keep_awake awake_1;
     status_line_host line_3 = qt_status_line_host(ui.entry_3);
     hold_awake_while_counting(line_3, awake_1);
+    // The desktop's notification in the count's last minute; it outlives the ticker too.
+    desktop_warning warning_1(ui.window->windowIcon(), answers_in_window(ui.window, ui.entry_3));
+    warn_before_shutdown(line_3, warning_1);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
     countdown_ticker thread_1(line_3, shut_down_with_command(run_in_command_processor));
