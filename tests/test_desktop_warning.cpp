@@ -2,6 +2,7 @@
 // notification service on the private session bus that with_private_buses.sh starts. The stand-in
 // records every call in its log and sends a button's signals when told.
 
+#include "event_loop_checks.h"
 #include "stand_in_services.h"
 #include "test_window_fixture.h"
 
@@ -20,9 +21,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -54,6 +53,9 @@ QString closed(uint id)
 {
     return QStringLiteral("CloseNotification %1").arg(id);
 }
+
+// A count of 60 warns on its first turn, which shows 59.
+const QStringList warned_at_once{capabilities_asked, notified(QStringLiteral("59秒后关机"), 1)};
 
 // The window with its ticker and warning, as the program wires them, with the given pause, a
 // command runner that only counts, and a record of the activation tokens the window was brought
@@ -93,11 +95,6 @@ struct warned_window {
     desktop_warning warning; // outlives the ticker, which tells it
     std::unique_ptr<countdown_ticker> ticker;
 };
-
-void let_turns_pass(std::chrono::milliseconds pause, int turns = 5)
-{
-    QTest::qWait(int(turns * pause.count()));
-}
 
 } // namespace
 
@@ -162,7 +159,7 @@ void test_desktop_warning::warns_once_when_the_count_shows_60()
     const QStringList expected{capabilities_asked, notified(QStringLiteral("60秒后关机"), 1),
                                closed(1)};
     QTRY_COMPARE(log.lines(), expected);
-    let_turns_pass(100ms);
+    let_turns_pass(100ms, 5);
     QCOMPARE(log.lines(), expected);
 }
 
@@ -223,8 +220,7 @@ void test_desktop_warning::buttons()
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
     counting.ui.entry_3->setText(QStringLiteral("60"));
-    const QString warned = notified(QStringLiteral("59秒后关机"), 1);
-    QTRY_COMPARE(log.lines(), (QStringList{capabilities_asked, warned}));
+    QTRY_COMPARE(log.lines(), warned_at_once);
 
     counting.ui.window->showMinimized();
     service.tell("invoke 1 " + key.toUtf8());
@@ -237,11 +233,10 @@ void test_desktop_warning::buttons()
         QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
         counting.ui.entry_3->clear();
     }
-    let_turns_pass(slow_pause);
+    let_turns_pass(slow_pause, 5);
     QCOMPARE(counting.line(), to_qstring(idle_text));
     QCOMPARE(counting.commands_given(), 0);
-    QCOMPARE(log.lines(),
-             (QStringList{capabilities_asked, warned, QStringLiteral("invoked 1 %1").arg(key)}));
+    QCOMPARE(log.lines(), warned_at_once + QStringList{QStringLiteral("invoked 1 %1").arg(key)});
 }
 
 void test_desktop_warning::withdrawn_when_the_count_stops_data()
@@ -267,8 +262,7 @@ void test_desktop_warning::withdrawn_when_the_count_stops()
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
     counting.ui.entry_3->setText(QStringLiteral("60"));
-    const QStringList warned{capabilities_asked, notified(QStringLiteral("59秒后关机"), 1)};
-    QTRY_COMPARE(log.lines(), warned);
+    QTRY_COMPARE(log.lines(), warned_at_once);
 
     if (stopped_by == QLatin1String("set")) {
         counting.ui.entry_1->setText(QStringLiteral("1"));
@@ -279,9 +273,9 @@ void test_desktop_warning::withdrawn_when_the_count_stops()
     } else {
         counting.ui.entry_3->setText(stopped_by);
     }
-    QTRY_COMPARE(log.lines(), warned + QStringList{closed(1)} + after);
-    let_turns_pass(slow_pause);
-    QCOMPARE(log.lines(), warned + QStringList{closed(1)} + after);
+    QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)} + after);
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(log.lines(), warned_at_once + QStringList{closed(1)} + after);
     QCOMPARE(counting.commands_given(), 0);
 }
 
@@ -292,13 +286,12 @@ void test_desktop_warning::withdrawn_before_the_service_answers()
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
     counting.ui.entry_3->setText(QStringLiteral("60"));
-    const QStringList warned{capabilities_asked, notified(QStringLiteral("59秒后关机"), 1)};
-    QTRY_COMPARE(log.lines(), warned);
+    QTRY_COMPARE(log.lines(), warned_at_once);
     counting.ui.entry_3->clear();
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
     service.answer_now();
-    QTRY_COMPARE(log.lines(), warned + QStringList{closed(1)});
+    QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)});
 }
 
 void test_desktop_warning::no_service_holds_up_nothing_data()
@@ -325,29 +318,18 @@ void test_desktop_warning::no_service_holds_up_nothing()
     }
     auto counting = std::make_unique<warned_window>(build(), 50ms);
 
-    QElapsedTimer since_last_event;
-    qint64 longest_gap = 0;
-    QTimer events;
-    QObject::connect(&events, &QTimer::timeout,
-                     [&] { longest_gap = std::max(longest_gap, since_last_event.restart()); });
-    since_last_event.start();
-    events.start(10);
-
+    const event_loop_watch events;
     QElapsedTimer count_time;
     count_time.start();
     counting->ui.entry_3->setText(QStringLiteral("3"));
     QTRY_COMPARE_WITH_TIMEOUT(counting->commands_given(), 1, 30000);
     // Four turns 50 ms apart; a call that waited for its answer would hold each for 25 s.
     QVERIFY2(count_time.elapsed() < 10000, qPrintable(QString::number(count_time.elapsed())));
-    QVERIFY2(longest_gap < 5000, qPrintable(QString::number(longest_gap)));
+    QVERIFY2(events.longest_gap_ms() < 5000, qPrintable(QString::number(events.longest_gap_ms())));
     QTRY_COMPARE(log.lines(), expected);
 
-    QElapsedTimer closing;
-    closing.start();
-    QTest::mouseClick(counting->ui.button_4, Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
-    counting.reset();
-    QVERIFY(closing.elapsed() < 5000);
+    const qint64 closing = milliseconds_to_close(counting, window);
+    QVERIFY2(closing >= 0 && closing < 5000, qPrintable(QString::number(closing)));
 }
 
 QTEST_MAIN(test_desktop_warning)

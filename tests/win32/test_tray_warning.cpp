@@ -54,6 +54,12 @@ struct tray_fixture {
     {
     }
 
+    // A count of 60, which warns on its first turn.
+    bool warned_at_once()
+    {
+        replace_entry_text(ui.entry_3.control, u"60");
+        return settle_at({NIM_ADD, NIM_SETVERSION});
+    }
     std::u16string line() const { return entry_text(ui.entry_3.control); }
     bool calls_are(const std::vector<DWORD> &expected) const { return tray.messages() == expected; }
     bool settle_at(const std::vector<DWORD> &expected)
@@ -139,8 +145,7 @@ TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it 
 TEST_CASE("the icon goes when the count stops, or the program or the session ends")
 {
     tray_fixture warned(slow_pause);
-    replace_entry_text(warned.ui.entry_3.control, u"60");
-    REQUIRE(warned.settle_at(added_with_version));
+    REQUIRE(warned.warned_at_once());
     CHECK(same_text(warned.added().szInfo, L"59秒后关机"));
     std::vector<DWORD> expected = added_then_removed;
 
@@ -184,8 +189,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
 TEST_CASE("a click on the balloon or on the icon brings the minimised window forward")
 {
     tray_fixture warned(slow_pause);
-    replace_entry_text(warned.ui.entry_3.control, u"60");
-    REQUIRE(warned.settle_at(added_with_version));
+    REQUIRE(warned.warned_at_once());
     zuixiaohua(warned.ui.window);
     REQUIRE(IsIconic(warned.ui.window));
 
@@ -202,8 +206,7 @@ TEST_CASE("a click on the balloon or on the icon brings the minimised window for
 TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显示")
 {
     tray_fixture warned(slow_pause);
-    replace_entry_text(warned.ui.entry_3.control, u"60");
-    REQUIRE(warned.settle_at(added_with_version));
+    REQUIRE(warned.warned_at_once());
     zuixiaohua(warned.ui.window);
 
     menu_visit visit{};
