@@ -5,7 +5,7 @@
 set -euo pipefail
 
 dlls=$(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p')
-system_dlls='^(KERNEL32|USER32|GDI32|ole32|COMCTL32|MSIMG32|WindowsCodecs|msvcrt|ADVAPI32)\.dll$'
+system_dlls='^(KERNEL32|USER32|GDI32|ole32|COMCTL32|MSIMG32|WindowsCodecs|msvcrt|ADVAPI32|SHELL32)\.dll$'
 if grep -Eviq "$system_dlls" <<< "$dlls"; then
     echo "$1 needs a DLL that Windows does not have:" >&2
     grep -Evi "$system_dlls" <<< "$dlls" >&2

@@ -17,9 +17,10 @@ for option in "$@"; do
     # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
     # strace to see that an install writes nothing outside its prefix. A private session bus, the
     # AT-SPI bus and pyatspi to read the program as a screen reader does; the private session and
-    # system buses of the tests of holding off idle suspend and of the shutdown at zero. The
-    # Windows build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with.
-    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace
+    # system buses of the tests of holding off idle suspend, of the shutdown at zero and of the
+    # warning before it. xclip to paste a whole count into the status line at once. The Windows
+    # build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with.
+    --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine) ;;
     # The idle-load runs start the program on private buses of their own (dbus-daemon).

@@ -12,6 +12,8 @@
 // --portal-refuses has the portal answer 2 (the desktop failed) before it hands out the handle.
 // Prints "ready" once every name is taken.
 
+#include "record_log.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -20,7 +22,6 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
-#include <QFile>
 #include <QList>
 #include <QMultiHash>
 #include <QSocketNotifier>
@@ -34,23 +35,6 @@
 
 namespace
 {
-
-// Whole lines appended in one write each, so that the tests' own lines (the shutdown command's
-// stand-ins) fall between them in the order things happened.
-class record_log
-{
-  public:
-    explicit record_log(const QString &path) : file(path)
-    {
-        if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-            qFatal("cannot open the log %s", qUtf8Printable(path));
-    }
-
-    void line(const QString &text) { file.write((text + QLatin1Char('\n')).toUtf8()); }
-
-  private:
-    QFile file;
-};
 
 // When the stand-ins answer: at once, only once told to on standard input (a line each time), or
 // never.

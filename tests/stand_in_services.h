@@ -1,6 +1,11 @@
 #pragma once
 
+// What the in-process tests against stand-in services share: the log the stand-ins write, and the
+// stand-ins themselves, a program started for one test on the buses that with_private_buses.sh
+// gives the test.
+
 #include <QFile>
+#include <QIODevice>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -29,28 +34,35 @@ struct shared_log {
     int count_of(const QString &line) const { return int(lines().count(line)); }
 };
 
-// A stand-in program serving services on the test's private buses, started with the log and the
-// arguments given, and gone at the end of the test.
-class stand_ins
+// Sends the replies that the stand-ins hold back until told.
+void answer_now()
 {
-  public:
-    stand_ins(const QString &program, const shared_log &log, const QStringList &arguments)
-    {
-        process.start(program, QStringList{QStringLiteral("--log"), log.path} + arguments);
-        ready = process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
-    }
+    tell("answer");
+}
 
-    ~stand_ins()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
+// One line on the stand-ins' standard input.
+void tell(const QByteArray &line)
+{
+    process.write(line + '\n');
+}
+ready = process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
+}
 
-    // For stand-ins that hold their replies back until told: sends them.
-    void answer_now() { process.write("answer\n"); }
+~stand_ins()
+{
+    process.kill();
+    process.waitForFinished();
+}
 
-    bool ready = false;
+// For stand-ins that hold their replies back until told: sends them.
+void answer_now()
+{
+    process.write("answer\n");
+}
 
-  private:
-    QProcess process;
-};
+bool ready = false;
+
+private:
+QProcess process;
+}
+;

@@ -3,6 +3,7 @@
 // Every stand-in records in one log what it is asked and when it is let go; the command runner
 // writes its line into the same log, so the log holds the order in which things happened.
 
+#include "event_loop_checks.h"
 #include "stand_in_services.h"
 #include "test_window_fixture.h"
 
@@ -19,9 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -74,11 +73,6 @@ const QString power_management_let_go = QStringLiteral("power-management UnInhib
 const QString logind_taken =
     QStringLiteral("logind Inhibit idle shutdown-timer 倒计时关机进行中 block -> %1");
 const QString logind_let_go = QStringLiteral("logind closed %1");
-
-void let_turns_pass(std::chrono::milliseconds pause)
-{
-    QTest::qWait(int(20 * pause.count()));
-}
 
 } // namespace
 
@@ -279,14 +273,7 @@ void test_keep_awake::services_that_never_answer_hold_up_nothing()
     QVERIFY(services.ready);
     auto counting = std::make_unique<counting_window>(build(), log, 50ms);
 
-    QElapsedTimer since_last_event;
-    qint64 longest_gap = 0;
-    QTimer events;
-    QObject::connect(&events, &QTimer::timeout,
-                     [&] { longest_gap = std::max(longest_gap, since_last_event.restart()); });
-    since_last_event.start();
-    events.start(10);
-
+    const event_loop_watch events;
     QElapsedTimer count_time;
     count_time.start();
     counting->ui.entry_3->setText(QStringLiteral("20"));
@@ -294,15 +281,11 @@ void test_keep_awake::services_that_never_answer_hold_up_nothing()
 
     // 21 turns 50 ms apart; a call that waited for its answer would hold each for 25 s.
     QVERIFY2(count_time.elapsed() < 10000, qPrintable(QString::number(count_time.elapsed())));
-    QVERIFY2(longest_gap < 5000, qPrintable(QString::number(longest_gap)));
+    QVERIFY2(events.longest_gap_ms() < 5000, qPrintable(QString::number(events.longest_gap_ms())));
     QCOMPARE(log.lines().constFirst(), session_manager_taken.arg(QStringLiteral("never")));
 
-    QElapsedTimer closing;
-    closing.start();
-    QTest::mouseClick(counting->ui.button_4, Qt::LeftButton);
-    QTRY_VERIFY(window.isNull());
-    counting.reset();
-    QVERIFY(closing.elapsed() < 5000);
+    const qint64 closing = milliseconds_to_close(counting, window);
+    QVERIFY2(closing >= 0 && closing < 5000, qPrintable(QString::number(closing)));
 }
 
 QTEST_MAIN(test_keep_awake)

@@ -1,5 +1,6 @@
 #include "app/qt/assets_folder.h"
 #include "app/qt/desktop_shutdown.h"
+#include "app/qt/desktop_warning.h"
 #include "app/qt/display_platform.h"
 #include "app/qt/keep_awake.h"
 #include "app/qt/main_window.h"
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
     keep_awake awake_1;
     status_line_host line_3 = qt_status_line_host(ui.entry_3);
     hold_awake_while_counting(line_3, awake_1);
+    // The desktop's notification in the count's last minute; it outlives the ticker too.
+    desktop_warning warning_1(ui.window->windowIcon(), answers_in_window(ui.window, ui.entry_3));
+    warn_before_shutdown(line_3, warning_1);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
     // The application outlives it and carries the shutdown's calls to the session manager.

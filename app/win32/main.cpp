@@ -3,6 +3,7 @@
 #include "app/win32/keep_awake.h"
 #include "app/win32/main_window.h"
 #include "app/win32/prefill.h"
+#include "app/win32/tray_warning.h"
 #include "app/win32/win32_status_line.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/ticker.h"
@@ -25,9 +26,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     // Its first turn waits in the window's queue until the message loop runs; leaving wWinMain
     // stops and joins it, after the window is gone, so nothing here ever waits for a turn. While
     // a count runs, the computer does not fall asleep when idle.
-    countdown_ticker thread_1(
-        win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state)),
-        shut_down_with_command(run_in_command_processor));
+    status_line_host line_3 =
+        win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state));
+    // The notification area's balloon in the count's last minute; it outlives the ticker.
+    tray_warning warning_1(ui);
+    warn_before_shutdown(line_3, warning_1);
+    countdown_ticker thread_1(line_3, shut_down_with_command(run_in_command_processor));
     thread_1.start();
 
     show_main_window(ui, show_command);

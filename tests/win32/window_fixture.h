@@ -61,16 +61,21 @@ class command_record
 };
 
 // The real window in a scratch working directory, its pictures from the assets folder beside
-// the test program, and a ticker with a recorded command runner.
+// the test program, and a ticker with a recorded command runner. add_to_host may give the ticker's
+// host more to tell, once the window is made and before the ticker is.
 struct window_fixture {
-    explicit window_fixture(std::chrono::milliseconds pause = std::chrono::milliseconds(20),
-                            std::function<void(bool)> count_running_changed = {},
-                            command_runner run_command = {})
+    explicit window_fixture(
+        std::chrono::milliseconds pause = std::chrono::milliseconds(20),
+        std::function<void(bool)> count_running_changed = {}, command_runner run_command = {},
+        const std::function<void(const main_window &, status_line_host &)> &add_to_host = {})
     {
         REQUIRE(build_main_window(ui, assets_folder(), u"关机.txt"));
+        status_line_host host = win32_status_line_host(ui, std::move(count_running_changed));
+        if (add_to_host)
+            add_to_host(ui, host);
         ticker = std::make_unique<countdown_ticker>(
-            win32_status_line_host(ui, std::move(count_running_changed)),
-            shut_down_with_command(run_command ? std::move(run_command) : record.runner()), pause);
+            host, shut_down_with_command(run_command ? std::move(run_command) : record.runner()),
+            pause);
         ticker->start();
     }
     ~window_fixture()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/qt/bring_forward.h"
+#include "countdown/ticker.h"
+
+#include <QByteArray>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QIcon;
+
+// What the warning's buttons do in the window, on the GUI thread.
+struct warning_answers {
+    // Stops the count as the user does by clearing the status line.
+    std::function<void()> cancel_count;
+    // Brings the window forward, with the activation token of the click when the desktop sent one.
+    std::function<void(const QByteArray &activation_token)> bring_window_forward;
+};
+
+inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line)
+{
+    const QPointer<QWidget> shown(window);
+    const QPointer<QLineEdit> line(status_line);
+    return {[line] {
+                if (line)
+                    line->clear();
+            },
+            [shown](const QByteArray &activation_token) {
+                if (shown)
+                    bring_forward(shown, activation_token);
+            }};
+}
+
+// The warning before the shutdown as a desktop notification: "即将关机" with the status line's
+// text, the program's name and icon, and the buttons 取消关机 and 显示 where the desktop offers
+// buttons; a click on the notification itself shows the window. It is critical, so that it stays
+// until dismissed and shows in Do Not Disturb and over full-screen windows. Made, used and
+// destroyed on the GUI thread; nothing it does waits for the desktop, and where no desktop shows
+// it the count goes on all the same.
+class desktop_warning
+{
+  public:
+    // icon: the program's icon, sent as the notification's picture where no installed icon theme
+    // holds it under the desktop entry's name.
+    desktop_warning(const QIcon &icon, warning_answers answers);
+    ~desktop_warning(); // withdraws the warning that shows
+    desktop_warning(const desktop_warning &) = delete;
+    desktop_warning &operator=(const desktop_warning &) = delete;
+
+    // Shows a new warning in place of the one that shows.
+    void show(const std::u16string &text);
+    void withdraw();
+
+    struct notifications; // each system's own
+
+  private:
+    std::unique_ptr<notifications> shown;
+};
+
+// Has the warning follow the ticker's count; it must outlive the ticker made with this host.
+inline void warn_before_shutdown(status_line_host &host, desktop_warning &warning)
+{
+    host.show_warning = [&warning](const std::u16string &text) { warning.show(text); };
+    host.withdraw_warning = [&warning] { warning.withdraw(); };
+}

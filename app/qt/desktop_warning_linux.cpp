@@ -1,0 +1,256 @@
+#include "desktop_warning.h"
+
+#include "app/qt/dbus_call.h"
+#include "app/qt/qt_text.h"
+#include "app/warning_texts.h"
+#include "countdown/diagnostic_line.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QIcon>
+#include <QImage>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <optional>
+
+namespace
+{
+
+const QString notifications_service = QStringLiteral("org.freedesktop.Notifications");
+const QString notifications_path = QStringLiteral("/org/freedesktop/Notifications");
+
+// The desktop entry's name, which is also its icon's name in the icon theme.
+const QString desktop_entry = QStringLiteral("shutdown-timer");
+
+constexpr uchar critical_urgency = 2;
+constexpr int never_expires = 0;
+constexpr int picture_size = 64;
+
+// A call to the service by its well-known name, or to the one instance of it named.
+QDBusMessage notifications_call(const char *method, const QVariantList &arguments = {},
+                                const QString &service = notifications_service)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, notifications_path, notifications_service, QLatin1String(method));
+    call.setArguments(arguments);
+    return call;
+}
+
+// The install puts the icon into the hicolor theme, where the desktop finds it by name; a program
+// run from its build folder has none there.
+bool icon_installed()
+{
+    for (const char *size : {"48x48", "256x256"}) {
+        const QString file =
+            QStringLiteral("icons/hicolor/%1/apps/%2.png").arg(QLatin1String(size), desktop_entry);
+        if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation, file).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// The picture itself, as the hint "image-data" carries it: width, height, bytes per row, alpha,
+// bits per sample, samples per pixel, then the pixels, RGBA.
+QVariant image_data(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(QSize(picture_size, picture_size), 1.0)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGBA8888);
+    QDBusArgument data;
+    data.beginStructure();
+    data << image.width() << image.height() << int(image.bytesPerLine()) << true << 8 << 4
+         << QByteArray(reinterpret_cast<const char *>(image.constBits()),
+                       qsizetype(image.sizeInBytes()));
+    data.endStructure();
+    return QVariant::fromValue(data);
+}
+
+} // namespace
+
+// Hands the notification service's signals on to a function: QtDBus delivers them to slots only.
+class signal_relay : public QObject
+{
+    Q_OBJECT
+
+  public:
+    explicit signal_relay(std::function<void(const QDBusMessage &)> handle)
+        : handle(std::move(handle))
+    {
+    }
+
+  public slots:
+    void relay(const QDBusMessage &message) { handle(message); }
+
+  private:
+    std::function<void(const QDBusMessage &)> handle;
+};
+
+// One warning at a time. Each is numbered: an answer that comes for a warning withdrawn in the
+// meantime closes what it made. The service's signals count only for the notification that shows
+// and only from the service that made it.
+struct desktop_warning::notifications {
+    notifications(const QIcon &icon, warning_answers answers) : answers(std::move(answers))
+    {
+        if (icon_installed())
+            app_icon = desktop_entry;
+        else if (!icon.isNull())
+            picture = image_data(icon);
+    }
+
+    struct notification {
+        uint id;
+        QString service; // the unique name of the service that made it
+        QByteArray activation_token;
+    };
+
+    const warning_answers answers;
+    QString app_icon;
+    QVariant picture;
+    QObject calls_in_flight; // their answers end with it
+    signal_relay relay{[this](const QDBusMessage &message) { signalled(message); }};
+    bool listening = false;
+    std::uint64_t warnings_made = 0;
+    std::uint64_t wanted = 0; // the warning that is to show; none when 0
+    std::optional<notification> showing;
+    bool told_not_shown = false;
+
+    static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
+
+    // Asks what the service can do, then shows the warning: buttons only where it has them.
+    void show(const QString &text)
+    {
+        withdraw();
+        wanted = ++warnings_made;
+        listen();
+        call_async(&calls_in_flight, bus(), notifications_call("GetCapabilities"),
+                   [this, warning = wanted, text](const QDBusMessage &reply) {
+                       if (warning != wanted)
+                           return;
+                       if (!answers_with(reply, "as")) {
+                           not_shown();
+                           return;
+                       }
+                       const QStringList can = reply.arguments().constFirst().toStringList();
+                       notify(warning, text, can.contains(QLatin1String("actions")));
+                   });
+    }
+
+    void notify(std::uint64_t warning, const QString &text, bool with_buttons)
+    {
+        call_async(&calls_in_flight, bus(), notify_call(text, with_buttons),
+                   [this, warning](const QDBusMessage &reply) {
+                       if (!answers_with(reply, "u")) {
+                           not_shown();
+                           return;
+                       }
+                       const notification made{
+                           reply.arguments().constFirst().toUInt(), reply.service(), {}};
+                       if (warning == wanted)
+                           showing = made;
+                       else
+                           close(made);
+                   });
+    }
+
+    QDBusMessage notify_call(const QString &text, bool with_buttons) const
+    {
+        QStringList actions;
+        if (with_buttons)
+            actions = QStringList{QStringLiteral("default"), to_qstring(warning_texts::show),
+                                  QStringLiteral("cancel"), to_qstring(warning_texts::cancel)};
+        QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(critical_urgency)},
+                          {QStringLiteral("desktop-entry"), desktop_entry}};
+        if (picture.isValid())
+            hints.insert(QStringLiteral("image-data"), picture);
+        const uint replaces_none = 0;
+        return notifications_call("Notify", {to_qstring(warning_texts::program_name), replaces_none,
+                                             app_icon, to_qstring(warning_texts::title), text,
+                                             actions, hints, never_expires});
+    }
+
+    void withdraw()
+    {
+        wanted = 0;
+        if (showing)
+            close(*showing);
+        showing.reset();
+    }
+
+    static void close(const notification &shown)
+    {
+        call_and_forget(bus(), notifications_call("CloseNotification", {shown.id}, shown.service));
+    }
+
+    // Listens before the first warning is asked for, so that no answer to it is missed.
+    void listen()
+    {
+        if (listening)
+            return;
+        listening = true;
+        for (const char *name : {"ActionInvoked", "NotificationClosed", "ActivationToken"})
+            bus().connect(QString(), notifications_path, notifications_service, QLatin1String(name),
+                          &relay, SLOT(relay(QDBusMessage)));
+    }
+
+    void signalled(const QDBusMessage &message)
+    {
+        const QVariantList arguments = message.arguments();
+        if (!showing || message.service() != showing->service || arguments.size() != 2 ||
+            arguments[0].toUInt() != showing->id)
+            return;
+        const QString member = message.member();
+        if (member == QLatin1String("ActivationToken"))
+            showing->activation_token = arguments[1].toString().toUtf8();
+        else if (member == QLatin1String("ActionInvoked"))
+            act(arguments[1].toString(), showing->activation_token);
+        else if (member == QLatin1String("NotificationClosed"))
+            showing.reset();
+    }
+
+    void act(const QString &key, QByteArray activation_token) const
+    {
+        const bool cancel = key == QLatin1String("cancel");
+        if (!cancel && key != QLatin1String("default"))
+            return;
+        if (cancel)
+            answers.cancel_count();
+        answers.bring_window_forward(activation_token);
+    }
+
+    // Once per run, whatever the reason (no bus, no service, no answer): the count goes on all
+    // the same.
+    void not_shown()
+    {
+        if (told_not_shown)
+            return;
+        told_not_shown = true;
+        write_diagnostic_line(u"shutdown-timer: no desktop notification service showed the "
+                              u"warning before the shutdown; the count goes on");
+    }
+};
+
+desktop_warning::desktop_warning(const QIcon &icon, warning_answers answers)
+    : shown(std::make_unique<notifications>(icon, std::move(answers)))
+{
+}
+
+desktop_warning::~desktop_warning()
+{
+    withdraw();
+}
+
+void desktop_warning::show(const std::u16string &text)
+{
+    shown->show(to_qstring(text));
+}
+
+void desktop_warning::withdraw()
+{
+    shown->withdraw();
+}
+
+#include "desktop_warning_linux.moc"

@@ -1,0 +1,234 @@
+#include "tray_warning.h"
+
+#include "app/warning_texts.h"
+#include "app/win32/bring_forward.h"
+#include "countdown/diagnostic_line.h"
+#include "countdown/wide_text.h"
+
+#include <algorithm>
+#include <string_view>
+#include <windowsx.h>
+
+namespace
+{
+
+// The hidden window that owns the icon and its menu. A top-level window of its own, not the main
+// window: the menu needs a window in front to close when the user clicks elsewhere, and the main
+// window is not to come forward for it; and unlike a message-only window it is told when the
+// session ends.
+constexpr wchar_t owner_class[] = L"shutdown_timer_tray";
+constexpr UINT icon_message = WM_APP + 2; // the icon's clicks and its balloon's
+constexpr UINT icon_id = 1;
+
+// The menu's items.
+enum menu_item : UINT {
+    cancel_item = 1,
+    show_item,
+};
+
+LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+
+HWND make_owner(void *area)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW owner_window_class{};
+    owner_window_class.cbSize = sizeof owner_window_class;
+    owner_window_class.lpfnWndProc = owner_procedure;
+    owner_window_class.hInstance = instance;
+    owner_window_class.lpszClassName = owner_class;
+    // A second warning in the same process, as in the tests, finds the class there already.
+    if (!RegisterClassExW(&owner_window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    return CreateWindowExW(0, owner_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
+                           area);
+}
+
+// Copies as much of the text as the field holds, with its terminating null.
+template <std::size_t size> void copy_text(wchar_t (&field)[size], std::u16string_view text)
+{
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::copy_n(text.begin(), length, field);
+    field[length] = L'\0';
+}
+
+// Selected whole and deleted, as the user would; it can be undone the same way.
+void clear_entry(HWND entry)
+{
+    SendMessageW(entry, EM_SETSEL, 0, -1);
+    SendMessageW(entry, EM_REPLACESEL, TRUE, LPARAM(L""));
+}
+
+} // namespace
+
+BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data)
+{
+    return Shell_NotifyIconW(message, data);
+}
+
+struct tray_warning::notification_area {
+    notification_area(const main_window &ui, notify_icon_function notify)
+        : ui(ui), notify(std::move(notify))
+    {
+        owner = make_owner(this);
+    }
+
+    ~notification_area()
+    {
+        withdraw();
+        if (owner)
+            DestroyWindow(owner);
+    }
+
+    const main_window &ui;
+    const notify_icon_function notify;
+    HWND owner = nullptr;
+    bool shown = false;
+    bool told_not_shown = false;
+
+    NOTIFYICONDATAW icon_data() const
+    {
+        NOTIFYICONDATAW data{};
+        data.cbSize = sizeof data;
+        data.hWnd = owner;
+        data.uID = icon_id;
+        return data;
+    }
+
+    // The window's own icons, as they are now: they change with the monitor's DPI.
+    void show(const std::u16string &text)
+    {
+        withdraw();
+        NOTIFYICONDATAW data = icon_data();
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO;
+        data.uCallbackMessage = icon_message;
+        data.hIcon = ui.small_icon.get();
+        copy_text(data.szTip, warning_texts::program_name);
+        copy_text(data.szInfoTitle, warning_texts::title);
+        copy_text(data.szInfo, text);
+        data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
+        data.hBalloonIcon = ui.large_icon.get();
+        if (!notify(NIM_ADD, &data)) {
+            not_shown();
+            return;
+        }
+        shown = true;
+        // The icon's messages as Vista's shell sends them: a click is NIN_SELECT, the menu
+        // WM_CONTEXTMENU, with the place in wparam; and the tip shows only with NIF_SHOWTIP.
+        data.uVersion = NOTIFYICON_VERSION_4;
+        notify(NIM_SETVERSION, &data);
+    }
+
+    void withdraw()
+    {
+        if (!shown)
+            return;
+        shown = false;
+        NOTIFYICONDATAW data = icon_data();
+        notify(NIM_DELETE, &data);
+    }
+
+    bool handle(UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        switch (message) {
+        case icon_message:
+            on_icon_event(LOWORD(lparam), wparam);
+            return true;
+        case WM_COMMAND:
+            on_menu_choice(LOWORD(wparam));
+            return true;
+        case WM_ENDSESSION:
+            // The process ends once this returns, with no more code run.
+            if (wparam)
+                withdraw();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void on_icon_event(UINT event, WPARAM place)
+    {
+        switch (event) {
+        case NIN_SELECT:
+        case NIN_KEYSELECT:
+        case NIN_BALLOONUSERCLICK:
+            bring_forward(ui.window);
+            break;
+        case WM_CONTEXTMENU:
+            show_menu(GET_X_LPARAM(place), GET_Y_LPARAM(place));
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The choice comes as WM_COMMAND once the menu has closed.
+    void show_menu(int x, int y) const
+    {
+        const HMENU menu = CreatePopupMenu();
+        AppendMenuW(menu, MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
+        AppendMenuW(menu, MF_STRING, show_item, to_wide(warning_texts::show).c_str());
+        SetMenuDefaultItem(menu, show_item, FALSE);
+        // A menu whose owner is not in front stays open after a click elsewhere; and without a
+        // message after it, the next click on the icon would close the next menu at once.
+        SetForegroundWindow(owner);
+        const UINT alignment =
+            GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
+        TrackPopupMenuEx(menu, alignment | TPM_RIGHTBUTTON, x, y, owner, nullptr);
+        PostMessageW(owner, WM_NULL, 0, 0);
+        DestroyMenu(menu);
+    }
+
+    // A count that stopped or was replaced while the menu was open is not cancelled.
+    void on_menu_choice(UINT item)
+    {
+        if (item == cancel_item && shown)
+            clear_entry(ui.entry_3.control);
+        if (item == cancel_item || item == show_item)
+            bring_forward(ui.window);
+    }
+
+    // Once per run: the count goes on all the same.
+    void not_shown()
+    {
+        if (told_not_shown)
+            return;
+        told_not_shown = true;
+        write_diagnostic_line(u"shutdown-timer: the notification area took no icon for the "
+                              u"warning before the shutdown; the count goes on");
+    }
+};
+
+namespace
+{
+
+LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM lparam) noexcept
+{
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrW(owner, GWLP_USERDATA,
+                          LONG_PTR(reinterpret_cast<CREATESTRUCTW *>(lparam)->lpCreateParams));
+    auto *area = reinterpret_cast<tray_warning::notification_area *>(
+        GetWindowLongPtrW(owner, GWLP_USERDATA));
+    if (area && area->handle(message, wparam, lparam))
+        return 0;
+    return DefWindowProcW(owner, message, wparam, lparam);
+}
+
+} // namespace
+
+tray_warning::tray_warning(const main_window &ui, notify_icon_function notify)
+    : area(std::make_unique<notification_area>(ui, std::move(notify)))
+{
+}
+
+tray_warning::~tray_warning() = default;
+
+void tray_warning::show(const std::u16string &text)
+{
+    area->show(text);
+}
+
+void tray_warning::withdraw()
+{
+    area->withdraw();
+}

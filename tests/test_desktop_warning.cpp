@@ -1,0 +1,336 @@
+// The warning before the shutdown, on the window in-process, against a stand-in for the desktop's
+// notification service on the private session bus that with_private_buses.sh starts. The stand-in
+// records every call in its log and sends a button's signals when told.
+
+#include "event_loop_checks.h"
+#include "stand_in_services.h"
+#include "test_window_fixture.h"
+
+#include "app/qt/desktop_warning.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_status_line.h"
+#include "app/qt/qt_text.h"
+#include "countdown/shutdown_command.h"
+#include "countdown/status_line.h"
+#include "countdown/ticker.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Long enough for any round trip to the stand-in before a count of 60 runs out.
+constexpr std::chrono::milliseconds slow_pause = 300ms;
+
+const QString capabilities_asked = QStringLiteral("GetCapabilities");
+const QString all_buttons = QStringLiteral("default,显示,cancel,取消关机");
+const QString program_picture = QStringLiteral("image-data=64x64 ");
+
+// The stand-in's line for a warning: the program's name, no notification replaced, the icon's
+// name, the summary, the body, the buttons, the hints in the order of their names, and the
+// timeout, never.
+QString notified(const QString &body, uint id, const QString &buttons = all_buttons,
+                 const QString &icon = QString(), const QString &picture = program_picture)
+{
+    return QStringLiteral("Notify 定时关机 0 \"%1\" 即将关机 %2 [%3] desktop-entry=shutdown-timer "
+                          "%4urgency=byte:2 0 -> %5")
+        .arg(icon, body, buttons, picture)
+        .arg(id);
+}
+
+QString closed(uint id)
+{
+    return QStringLiteral("CloseNotification %1").arg(id);
+}
+
+// A count of 60 warns on its first turn, which shows 59.
+const QStringList warned_at_once{capabilities_asked, notified(QStringLiteral("59秒后关机"), 1)};
+
+// The window with its ticker and warning, as the program wires them, with the given pause, a
+// command runner that only counts, and a record of the activation tokens the window was brought
+// forward with.
+struct warned_window {
+    warned_window(const main_window &ui, std::chrono::milliseconds pause)
+        : ui(ui),
+          warning(ui.window->windowIcon(), recorded(answers_in_window(ui.window, ui.entry_3)))
+    {
+        status_line_host host = qt_status_line_host(ui.entry_3);
+        warn_before_shutdown(host, warning);
+        ticker = std::make_unique<countdown_ticker>(
+            host, shut_down_with_command([commands = commands](const std::u16string &) {
+                ++*commands;
+                return 0;
+            }),
+            pause);
+        ticker->start();
+    }
+
+    warning_answers recorded(warning_answers answers)
+    {
+        const auto bring = answers.bring_window_forward;
+        answers.bring_window_forward = [this, bring](const QByteArray &token) {
+            tokens.append(token);
+            bring(token);
+        };
+        return answers;
+    }
+
+    QString line() const { return ui.entry_3->text(); }
+    int commands_given() const { return *commands; }
+
+    const main_window ui;
+    const std::shared_ptr<std::atomic<int>> commands = std::make_shared<std::atomic<int>>(0);
+    QList<QByteArray> tokens;
+    desktop_warning warning; // outlives the ticker, which tells it
+    std::unique_ptr<countdown_ticker> ticker;
+};
+
+} // namespace
+
+class test_desktop_warning : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void warns_once_when_the_count_shows_60();
+    void what_the_warning_holds_data();
+    void what_the_warning_holds();
+    void buttons_data();
+    void buttons();
+    void withdrawn_when_the_count_stops_data();
+    void withdrawn_when_the_count_stops();
+    void withdrawn_before_the_service_answers();
+    void no_service_holds_up_nothing_data();
+    void no_service_holds_up_nothing();
+
+  private:
+    main_window build();
+
+    std::unique_ptr<QTemporaryDir> work;
+    shared_log log;
+    QPointer<QWidget> window;
+};
+
+// The icon theme is looked for in the test's own folders only.
+void test_desktop_warning::init()
+{
+    work = std::make_unique<QTemporaryDir>();
+    QVERIFY(work->isValid());
+    log.path = work->filePath(QStringLiteral("log"));
+    QVERIFY(QDir(work->path()).mkpath(QStringLiteral("data-home")));
+    qputenv("XDG_DATA_HOME", work->filePath(QStringLiteral("data-home")).toUtf8());
+    qputenv("XDG_DATA_DIRS", work->filePath(QStringLiteral("data-dirs")).toUtf8());
+}
+
+void test_desktop_warning::cleanup()
+{
+    delete window;
+}
+
+main_window test_desktop_warning::build()
+{
+    return shown_test_window(*work, window);
+}
+
+// 64 shows 63, 62 and 61 without a warning, warns with 60, and shows no other over the turns
+// that follow; the turn that asks for the shutdown takes the warning back.
+void test_desktop_warning::warns_once_when_the_count_shows_60()
+{
+    const stand_ins service(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(service.ready);
+    warned_window counting(build(), 100ms);
+    counting.ui.entry_3->setText(QStringLiteral("64"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(counting.commands_given(), 1, 30000);
+    const QStringList expected{capabilities_asked, notified(QStringLiteral("60秒后关机"), 1),
+                               closed(1)};
+    QTRY_COMPARE(log.lines(), expected);
+    let_turns_pass(100ms, 5);
+    QCOMPARE(log.lines(), expected);
+}
+
+void test_desktop_warning::what_the_warning_holds_data()
+{
+    QTest::addColumn<QStringList>("service_options");
+    QTest::addColumn<bool>("icon_installed");
+    QTest::addColumn<QString>("expected");
+
+    const QString body = QStringLiteral("59秒后关机");
+    QTest::newRow("from the build folder: the icon's picture")
+        << QStringList() << false << notified(body, 1);
+    QTest::newRow("installed: the icon's name")
+        << QStringList() << true
+        << notified(body, 1, all_buttons, QStringLiteral("shutdown-timer"), {});
+    QTest::newRow("a service without buttons")
+        << QStringList{QStringLiteral("--no-actions")} << false << notified(body, 1, QString());
+}
+
+// A count set within its last minute warns on its first turn.
+void test_desktop_warning::what_the_warning_holds()
+{
+    QFETCH(QStringList, service_options);
+    QFETCH(bool, icon_installed);
+    QFETCH(QString, expected);
+
+    if (icon_installed) {
+        const QString icons = QStringLiteral("data-home/icons/hicolor/48x48/apps");
+        QVERIFY(QDir(work->path()).mkpath(icons));
+        QFile icon(work->filePath(icons + QStringLiteral("/shutdown-timer.png")));
+        QVERIFY(icon.open(QIODevice::WriteOnly));
+    }
+    const stand_ins service(QStringLiteral(STAND_IN), log, service_options);
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), (QStringList{capabilities_asked, expected}));
+}
+
+void test_desktop_warning::buttons_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("cancels");
+
+    QTest::newRow("取消关机") << QStringLiteral("cancel") << true;
+    QTest::newRow("a click on the notification") << QStringLiteral("default") << false;
+}
+
+// Either brings the minimised window forward with the click's token; 取消关机 also clears the line,
+// so the next turn shows the idle text and no shutdown follows. The service closes the notification
+// itself, so nothing is left to withdraw.
+void test_desktop_warning::buttons()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, cancels);
+
+    stand_ins service(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+
+    counting.ui.window->showMinimized();
+    service.tell("invoke 1 " + key.toUtf8());
+    QTRY_COMPARE(counting.tokens, QList<QByteArray>{"token-1"});
+    QVERIFY(!counting.ui.window->isMinimized());
+
+    if (cancels) {
+        QTRY_COMPARE(counting.line(), to_qstring(idle_text));
+    } else {
+        QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
+        counting.ui.entry_3->clear();
+    }
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(counting.line(), to_qstring(idle_text));
+    QCOMPARE(counting.commands_given(), 0);
+    QCOMPARE(log.lines(), warned_at_once + QStringList{QStringLiteral("invoked 1 %1").arg(key)});
+}
+
+void test_desktop_warning::withdrawn_when_the_count_stops_data()
+{
+    QTest::addColumn<QString>("stopped_by");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("line cleared") << QString() << QStringList();
+    QTest::newRow("no number") << QStringLiteral("abc") << QStringList();
+    QTest::newRow("a set") << QStringLiteral("set") << QStringList();
+    QTest::newRow("a new count in its last minute")
+        << QStringLiteral("30")
+        << QStringList{capabilities_asked, notified(QStringLiteral("29秒后关机"), 2)};
+    QTest::newRow("window closed") << QStringLiteral("close") << QStringList();
+}
+
+void test_desktop_warning::withdrawn_when_the_count_stops()
+{
+    QFETCH(QString, stopped_by);
+    QFETCH(QStringList, after);
+
+    const stand_ins service(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+
+    if (stopped_by == QLatin1String("set")) {
+        counting.ui.entry_1->setText(QStringLiteral("1"));
+        counting.ui.entry_2->setText(QStringLiteral("0"));
+        QTest::mouseClick(counting.ui.button_1, Qt::LeftButton);
+    } else if (stopped_by == QLatin1String("close")) {
+        QTest::mouseClick(counting.ui.button_4, Qt::LeftButton);
+    } else {
+        counting.ui.entry_3->setText(stopped_by);
+    }
+    QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)} + after);
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(log.lines(), warned_at_once + QStringList{closed(1)} + after);
+    QCOMPARE(counting.commands_given(), 0);
+}
+
+// Withdrawn while the service has not yet said which notification it made: closed once it has.
+void test_desktop_warning::withdrawn_before_the_service_answers()
+{
+    stand_ins service(QStringLiteral(STAND_IN), log, {QStringLiteral("--hold-notify")});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+    counting.ui.entry_3->clear();
+    QTRY_COMPARE(counting.line(), to_qstring(idle_text));
+
+    service.answer_now();
+    QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)});
+}
+
+void test_desktop_warning::no_service_holds_up_nothing_data()
+{
+    QTest::addColumn<QStringList>("service_options");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("no service") << QStringList() << QStringList();
+    QTest::newRow("a service that never answers")
+        << QStringList{QStringLiteral("--never-answer")} << QStringList{capabilities_asked};
+}
+
+// The window goes on serving its events, the count runs on time to the command, and closing is
+// not held up.
+void test_desktop_warning::no_service_holds_up_nothing()
+{
+    QFETCH(QStringList, service_options);
+    QFETCH(QStringList, expected);
+
+    std::unique_ptr<stand_ins> service;
+    if (!service_options.isEmpty()) {
+        service = std::make_unique<stand_ins>(log, service_options);
+        QVERIFY(service->ready);
+    }
+    auto counting = std::make_unique<warned_window>(build(), 50ms);
+
+    const event_loop_watch events;
+    QElapsedTimer count_time;
+    count_time.start();
+    counting->ui.entry_3->setText(QStringLiteral("3"));
+    QTRY_COMPARE_WITH_TIMEOUT(counting->commands_given(), 1, 30000);
+    // Four turns 50 ms apart; a call that waited for its answer would hold each for 25 s.
+    QVERIFY2(count_time.elapsed() < 10000, qPrintable(QString::number(count_time.elapsed())));
+    QVERIFY2(events.longest_gap_ms() < 5000, qPrintable(QString::number(events.longest_gap_ms())));
+    QTRY_COMPARE(log.lines(), expected);
+
+    const qint64 closing = milliseconds_to_close(counting, window);
+    QVERIFY2(closing >= 0 && closing < 5000, qPrintable(QString::number(closing)));
+}
+
+QTEST_MAIN(test_desktop_warning)
+#include "test_desktop_warning.moc"

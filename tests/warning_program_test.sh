@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The real program's warning before the shutdown, against a stand-in for the desktop's notification
+# service (tests/stand_in_notifications.cpp) on a session bus of the test's own. Run it under
+# tests/with_xvfb.sh and tests/with_private_buses.sh.
+#   warning_program_test.sh PATH-TO-PROGRAM PATH-TO-STAND-IN-SERVICE
+set -euo pipefail
+
+program=$(readlink -f "$1")
+stand_in=$(readlink -f "$2")
+work=$(mktemp -d)
+trap 'kill "${pid:-}" "${service:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+
+log="$work/log"
+calls="$work/calls.log"
+make_stand_ins "$work/stubs" "$calls"
+export PATH="$work/stubs:$PATH"
+# Run from its build folder, with no icon theme that holds its icon: the warning carries the
+# icon's picture.
+export XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/data"
+mkdir "$work/run"
+cd "$work/run"
+
+not_shown_line="shutdown-timer: no desktop notification service showed the warning before the shutdown; the count goes on"
+
+# notified BODY ID: the stand-in's line for the warning.
+notified() {
+    echo "Notify 定时关机 0 \"\" 即将关机 $1 [default,显示,cancel,取消关机] desktop-entry=shutdown-timer image-data=64x64 urgency=byte:2 0 -> $2"
+}
+
+# start_service [OPTIONS]: the stand-in, with a fresh log, until stop_service; tell sends it a line.
+start_service() {
+    : > "$log"
+    mkfifo "$work/told"
+    "$stand_in" --log "$log" "$@" < "$work/told" > "$work/service.out" &
+    service=$!
+    exec 5> "$work/told"
+    wait_for 30 grep -qx ready "$work/service.out" || fail "the stand-in service did not start"
+}
+tell() { echo "$1" >&5; }
+stop_service() {
+    exec 5>&-
+    rm "$work/told"
+    kill "$service"
+    wait "$service" 2>/dev/null || true
+}
+stop_program() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
+
+logged() { grep -qxF "$1" "$log"; }
+logged_as() { [[ "$(cat "$log")" == "$1" ]] || fail "$2; the log holds:"$'\n'"$(cat "$log")"; }
+no_calls() { [[ ! -s "$calls" ]] || fail "$1: $(cat "$calls")"; }
+with_stand_ins() { check_stand_ins "$work/stubs"; "$@"; }
+# Replaces the status line's text by pasting, all at once: a turn between two typed digits would
+# count the first alone.
+paste_into_status_line() {
+    printf '%s' "$1" | xclip -selection clipboard 2> /dev/null
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a ctrl+v
+}
+clear_status_line() {
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a BackSpace
+}
+
+# count_to_the_command: types a count of 3 and waits for the shutdown command, which comes after
+# three one-second pauses, and not much later.
+count_to_the_command() {
+    : > "$calls"
+    paste_into_status_line 3
+    local typed_at
+    typed_at=$(date +%s%N)
+    wait_for 60 grep -qx "systemctl poweroff" "$calls" || fail "no shutdown command"
+    local took_ms
+    took_ms=$(milliseconds_since "$typed_at")
+    (( took_ms >= 2900 && took_ms <= 15000 )) || fail "the command came after $took_ms ms"
+}
+
+echo "A count of 64 warns when it shows 60, and only then"
+start_service
+with_stand_ins start_program "$program"
+paste_into_status_line 64
+typed_at=$(date +%s%N)
+wait_for 30 grep -q "^Notify" "$log" || fail "no warning"
+took_ms=$(milliseconds_since "$typed_at")
+# 63, 62 and 61 come first: three pauses before the turn that shows 60.
+(( took_ms >= 2900 )) || fail "warned after only $took_ms ms"
+sleep 3
+logged_as "GetCapabilities"$'\n'"$(notified 60秒后关机 1)" "not one warning at 60"
+clear_status_line
+wait_for 10 logged "CloseNotification 1" || fail "not withdrawn when the line was cleared"
+
+echo "A count of 8 warns at once, and clearing the line withdraws it"
+paste_into_status_line 8
+wait_for 10 logged "$(notified 7秒后关机 2)" || fail "no warning at once: $(cat "$log")"
+clear_status_line
+wait_for 10 logged "CloseNotification 2" || fail "not withdrawn when the line was cleared"
+
+echo "取消关机 stops the count: no shutdown follows"
+paste_into_status_line 8
+wait_for 10 logged "$(notified 7秒后关机 3)" || fail "no warning: $(cat "$log")"
+tell "invoke 3 cancel"
+wait_for 10 logged "invoked 3 cancel" || fail "the stand-in did not invoke the action"
+sleep 10
+no_calls "a shutdown after 取消关机"
+! logged "CloseNotification 3" || fail "a notification closed by the desktop was closed again"
+
+echo "Closing the window withdraws the warning"
+paste_into_status_line 30
+wait_for 10 logged "$(notified 29秒后关机 4)" || fail "no warning: $(cat "$log")"
+click_close
+wait_for 5 has_ended || fail "program still running after close"
+wait "$pid" || fail "program exited with status $?"
+wait_for 10 logged "CloseNotification 4" || fail "not withdrawn at close"
+no_calls "a shutdown after close"
+! grep -qxF "$not_shown_line" "$work/stderr.log" || fail "standard error: $(cat "$work/stderr.log")"
+stop_service
+
+echo "No service: counts of 3 reach the command on time, with one line on standard error"
+with_stand_ins start_program "$program"
+count_to_the_command
+count_to_the_command
+stop_program
+[[ $(grep -cxF "$not_shown_line" "$work/stderr.log") -eq 1 ]] ||
+    fail "standard error holds: $(cat "$work/stderr.log")"
+
+echo "A service that never answers: the count of 3 reaches the command on time, closing is prompt"
+start_service --never-answer
+with_stand_ins start_program "$program"
+count_to_the_command
+logged_as "GetCapabilities" "not asked"
+click_close
+wait_for 5 has_ended || fail "program still running after close"
+wait "$pid" || fail "program exited with status $?"
+stop_service
+
+echo "PASS"
