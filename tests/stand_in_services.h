@@ -34,35 +34,31 @@ struct shared_log {
     int count_of(const QString &line) const { return int(lines().count(line)); }
 };
 
-// Sends the replies that the stand-ins hold back until told.
-void answer_now()
+// A stand-in program serving services on the test's private buses, started with the log and the
+// arguments given, and gone at the end of the test.
+class stand_ins
 {
-    tell("answer");
-}
+  public:
+    stand_ins(const QString &program, const shared_log &log, const QStringList &arguments)
+    {
+        process.start(program, QStringList{QStringLiteral("--log"), log.path} + arguments);
+        ready = process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
+    }
 
-// One line on the stand-ins' standard input.
-void tell(const QByteArray &line)
-{
-    process.write(line + '\n');
-}
-ready = process.waitForReadyRead(30000) && process.readLine().trimmed() == "ready";
-}
+    ~stand_ins()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
 
-~stand_ins()
-{
-    process.kill();
-    process.waitForFinished();
-}
+    // Sends the replies that the stand-ins hold back until told.
+    void answer_now() { tell("answer"); }
 
-// For stand-ins that hold their replies back until told: sends them.
-void answer_now()
-{
-    process.write("answer\n");
-}
+    // One line on the stand-ins' standard input.
+    void tell(const QByteArray &line) { process.write(line + '\n'); }
 
-bool ready = false;
+    bool ready = false;
 
-private:
-QProcess process;
-}
-;
+  private:
+    QProcess process;
+};

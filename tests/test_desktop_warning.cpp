@@ -313,7 +313,7 @@ void test_desktop_warning::no_service_holds_up_nothing()
 
     std::unique_ptr<stand_ins> service;
     if (!service_options.isEmpty()) {
-        service = std::make_unique<stand_ins>(log, service_options);
+        service = std::make_unique<stand_ins>(QStringLiteral(STAND_IN), log, service_options);
         QVERIFY(service->ready);
     }
     auto counting = std::make_unique<warned_window>(build(), 50ms);
