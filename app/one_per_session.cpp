@@ -1,0 +1,35 @@
+#include "one_per_session.h"
+
+#include <algorithm>
+#include <thread>
+
+start_outcome check_session(const session_check &check)
+{
+    for (;;) {
+        switch (check.try_lock()) {
+        case lock_attempt::taken:
+            return start_outcome::only_copy;
+        case lock_attempt::failed:
+            return start_outcome::check_failed;
+        case lock_attempt::held_elsewhere:
+            if (check.ask_running_copy())
+                return start_outcome::handed_over;
+            break;
+        }
+        if (!check.pause())
+            return start_outcome::no_answer;
+    }
+}
+
+std::function<bool()> pause_until(std::chrono::steady_clock::time_point deadline,
+                                  std::chrono::milliseconds step)
+{
+    return [deadline, step] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+        return true;
+    };
+}
