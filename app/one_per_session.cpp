@@ -1,6 +1,5 @@
 #include "one_per_session.h"
 
-#include <algorithm>
 #include <thread>
 
 start_outcome check_session(const session_check &check)
@@ -24,12 +23,12 @@ start_outcome check_session(const session_check &check)
 std::function<bool()> pause_until(std::chrono::steady_clock::time_point deadline,
                                   std::chrono::milliseconds step)
 {
+    // Whole steps only: a sleep shorter than a millisecond returns at once on Windows, and the
+    // last moments before the deadline would be spent spinning.
     return [deadline, step] {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(step, deadline - now));
+        std::this_thread::sleep_for(step);
         return true;
     };
 }

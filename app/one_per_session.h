@@ -39,6 +39,6 @@ start_outcome check_session(const session_check &check);
 // within this time, even under Wine, which takes about 2 s.
 inline constexpr std::chrono::seconds longest_wait_for_running_copy{10};
 
-// A pause of the given step that sleeps until the deadline at most, and is false from then on.
+// A pause of the given step, false once the deadline has passed.
 std::function<bool()> pause_until(std::chrono::steady_clock::time_point deadline,
                                   std::chrono::milliseconds step = std::chrono::milliseconds(50));

@@ -82,7 +82,7 @@ TEST_CASE("a start takes the lock, hands over to the running copy, or waits for 
     }
 }
 
-TEST_CASE("a pause waits its step, and is over at the deadline")
+TEST_CASE("a pause waits its step, and is over once the deadline has passed")
 {
     using namespace std::chrono;
     const auto started = steady_clock::now();
@@ -90,9 +90,10 @@ TEST_CASE("a pause waits its step, and is over at the deadline")
     int pauses = 0;
     while (pause())
         ++pauses;
-    const auto took = steady_clock::now() - started;
-    CHECK(pauses == 3); // 50 + 50 + the 20 left
-    CHECK(took >= milliseconds(120));
+    CHECK(steady_clock::now() - started >= milliseconds(120));
+    // Each pause sleeps its whole step, never spinning: three cover the time, or fewer on a slow
+    // machine.
+    CHECK(pauses <= 3);
 
     CHECK_FALSE(pause_until(steady_clock::now())());
 }
