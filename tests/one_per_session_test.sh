@@ -87,15 +87,7 @@ stop_program
 
 echo "Two starts at once leave one window"
 for round in 1 2 3 4 5; do
-    (cd "$work/run" && exec "$program") 2> /dev/null &
-    one=$!
-    (cd "$work/elsewhere" && exec "$program") 2> /dev/null &
-    other=$!
-    one_of_them_ended() { ! kill -0 "$one" 2>/dev/null || ! kill -0 "$other" 2>/dev/null; }
-    wait_for 30 one_of_them_ended || fail "round $round: both still run"
-    if kill -0 "$one" 2>/dev/null; then pid=$one ended=$other; else pid=$other ended=$one; fi
-    wait "$ended" || fail "round $round: the start that handed over ended with $?"
-    wait_for 30 has_window || fail "round $round: no window"
+    start_twice_at_once 30 "$program"
     sleep 0.5
     [[ "$(visible_windows)" -eq 1 ]] || fail "round $round: $(visible_windows) windows"
     stop_program

@@ -5,13 +5,12 @@
 # in each working directory.
 #   one_per_session_test.sh PROGRAM.exe WINDOW_PROBE.exe
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
 
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
 
 for folder in run elsewhere; do
     mkdir "$work/$folder"
@@ -19,28 +18,8 @@ for folder in run elsewhere; do
 done
 cd "$work/run"
 
-# The status line's control identifier, from app/win32/control_ids.h.
-status_line=107
-
-probe() { wine "$probe_exe" "$@" | tr -d '\r'; }
-text_of() { probe text "$1"; }
-count_in_status_line() { local text; text=$(text_of $status_line); echo "${text%秒后关机}"; }
-count_below() { (( $(count_in_status_line) < $1 )); }
-is_iconic() { [[ "$(probe iconic)" == "$1" ]]; }
-has_window() { xdotool search --onlyvisible --pid "$pid" > /dev/null 2>&1; }
-has_ended() { ! kill -0 "$pid" 2>/dev/null; }
 visible_windows() { xdotool search --onlyvisible --classname shutdown-timer.exe 2>/dev/null | wc -l; }
-stop_program() { kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-
-start_program() {
-    wine "$program" &
-    pid=$!
-    wait_for 60 has_window || fail "no window appeared"
-    wait_for 30 is_iconic no || fail "no window to probe"
-    read -r client_x client_y _ <<< "$(probe client)"
-}
-
-click_at() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; }
+kill_program() { kill -KILL "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
 
 # another_start FOLDER: starts the program again in FOLDER, which must end with 0.
 another_start() {
@@ -51,9 +30,7 @@ another_start() {
 
 echo "A second start ends with 0 and brings the minimised window back, its count running on"
 start_program
-click_at 200 198
-xdotool key ctrl+a
-xdotool type 600
+type_into 200 198 600
 wait_for 10 count_below 600 || fail "no count: $(text_of $status_line)"
 before=$(stat -c '%s %y' 关机.txt)
 click_at 35 14
@@ -69,7 +46,7 @@ another_start "$work/run"
 [[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows after a start in the same folder"
 
 echo "After the first is killed, a new start shows its window"
-stop_program
+kill_program
 start_program
 
 echo "A start right after the close button, while Wine ends the first, shows its window"
@@ -78,21 +55,13 @@ closed=$pid
 start_program
 wait "$closed" || fail "the closed copy ended with $?"
 [[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows"
-stop_program
+kill_program
 
 echo "Two starts at once leave one window"
-(cd "$work/run" && exec wine "$program") &
-one=$!
-(cd "$work/elsewhere" && exec wine "$program") &
-other=$!
-one_of_them_ended() { ! kill -0 "$one" 2>/dev/null || ! kill -0 "$other" 2>/dev/null; }
-wait_for 60 one_of_them_ended || fail "both still run"
-if kill -0 "$one" 2>/dev/null; then pid=$one ended=$other; else pid=$other ended=$one; fi
-wait "$ended" || fail "the start that handed over ended with $?"
-wait_for 60 has_window || fail "no window"
+start_twice_at_once 60 wine "$program"
 sleep 1
 [[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows"
-stop_program
+kill_program
 
 [[ ! -e calls.log && ! -e "$work/elsewhere/calls.log" ]] || fail "shutdown called"
 echo "PASS"
