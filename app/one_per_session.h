@@ -38,6 +38,9 @@ start_outcome check_session(const session_check &check);
 // How long a start waits for a running copy that does not answer: a closed window's process ends
 // within this time, even under Wine, which takes about 2 s.
 inline constexpr std::chrono::seconds longest_wait_for_running_copy{10};
+// How long a start waits for the running copy's answer once it has asked. A copy that is still
+// starting answers once its window is shown.
+inline constexpr std::chrono::milliseconds longest_wait_for_answer{5000};
 
 // A pause of the given step, false once the deadline has passed.
 std::function<bool()> pause_until(std::chrono::steady_clock::time_point deadline,

@@ -25,9 +25,6 @@ namespace
 
 // Longer than any token a desktop hands out; a longer one is not passed on.
 constexpr std::size_t longest_token = 4096;
-// How long a start waits for the running copy's answer once it has asked. A copy still starting
-// answers once its window is shown.
-constexpr int answer_wait_ms = 5000;
 // The running copy's answer: its window has been brought forward.
 constexpr char brought_forward = '1';
 
@@ -192,7 +189,7 @@ bool ask_running_copy(const sockaddr_un &address, const std::string &activation_
     ::shutdown(connection.get(), SHUT_WR);
     pollfd answered{connection.get(), POLLIN, 0};
     char reply = 0;
-    return ::poll(&answered, 1, answer_wait_ms) == 1 &&
+    return ::poll(&answered, 1, int(longest_wait_for_answer.count())) == 1 &&
            ::recv(connection.get(), &reply, 1, 0) == 1 && reply == brought_forward;
 }
 

@@ -10,8 +10,6 @@ namespace
 {
 
 constexpr wchar_t mutex_name[] = L"Local\\shutdown-timer";
-// How long a start waits for the running copy's answer once it has asked.
-constexpr UINT answer_wait_ms = 5000;
 
 void say(const std::wstring &line)
 {
@@ -55,7 +53,8 @@ bool ask_running_copy()
     AllowSetForegroundWindow(process);
     DWORD_PTR answer = 0;
     return SendMessageTimeoutW(window, bring_forward_message, 0, 0,
-                               SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT, answer_wait_ms, &answer) != 0 &&
+                               SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                               UINT(longest_wait_for_answer.count()), &answer) != 0 &&
            answer == brought_forward_answer;
 }
 
