@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on an X server of its own: Xvfb picks a free display itself (-displayfd), so that
-# tests running side by side never race for the same display number as xvfb-run -a can.
+# tests running side by side never race for the same display number as xvfb-run -a can. Like a
+# desktop session, it has a runtime folder of its own too (XDG_RUNTIME_DIR), where the program
+# looks for a copy already running: the programs of tests side by side never meet.
 #   with_xvfb.sh [-s WIDTHxHEIGHTxDEPTH] COMMAND [ARGS...]
 set -euo pipefail
 
@@ -11,9 +13,10 @@ if [[ "${1:-}" == "-s" ]]; then
 fi
 
 display_file=$(mktemp)
+runtime_folder=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$display_file" 2> /dev/null &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$display_file"' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$display_file" "$runtime_folder"' EXIT
 
 # The server writes its display number once it is ready for clients.
 for _ in $(seq 300); do
@@ -22,5 +25,5 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [[ -s "$display_file" ]] || { echo "Xvfb gave no display within 30 s" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$display_file")"
+export DISPLAY=":$(head -n 1 "$display_file")" XDG_RUNTIME_DIR="$runtime_folder"
 "$@"

@@ -7,6 +7,7 @@
 #include "app/qt/prefill.h"
 #include "app/qt/qt_status_line.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/session_lock.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/ticker.h"
 #include "settings/settings_store.h"
@@ -19,6 +20,11 @@ int main(int argc, char *argv[])
 {
     if (!choose_display_platform())
         return 1;
+
+    // A second start in the session hands over to the copy already running and ends here.
+    session_lock session = lock_session_or_hand_over(place_of_this_start());
+    if (session.handed_over)
+        return 0;
 
     QApplication app(argc, argv);
 
@@ -45,5 +51,6 @@ int main(int argc, char *argv[])
 
     set_window_style(ui.window);
     ui.window->show();
+    answer_later_starts(session, ui.window);
     return app.exec();
 }

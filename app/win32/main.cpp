@@ -3,6 +3,7 @@
 #include "app/win32/keep_awake.h"
 #include "app/win32/main_window.h"
 #include "app/win32/prefill.h"
+#include "app/win32/session_lock.h"
 #include "app/win32/tray_warning.h"
 #include "app/win32/win32_status_line.h"
 #include "countdown/shutdown_command.h"
@@ -13,6 +14,11 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
 {
+    // A second start in the session hands over to the copy already running and ends here.
+    const session_lock session = lock_session_or_hand_over();
+    if (session.handed_over)
+        return 0;
+
     // WIC, which decodes the pictures, is a COM library.
     const com_apartment com;
 

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "app/accessible_names.h"
+#include "app/win32/bring_forward.h"
 #include "app/win32/canvas.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
@@ -153,6 +154,9 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case run_turns_message:
         ui->turns.run_waiting();
         return 0;
+    case bring_forward_message:
+        bring_forward(window);
+        return brought_forward_answer;
     case WM_COMMAND:
         // A quick second click comes as a double click, which is a click all the same.
         if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED) {

@@ -85,6 +85,9 @@ template <typename Window> auto text_entries(Window &ui)
 
 // Tells the window procedure to run what waits in main_window::turns.
 inline constexpr UINT run_turns_message = WM_APP + 1;
+// Sent by a later start of the program: the window comes forward and answers so.
+inline constexpr UINT bring_forward_message = WM_APP + 2;
+inline constexpr LRESULT brought_forward_answer = 1;
 
 // Makes the window centred on the primary monitor, with its pictures from the assets folder and
 // its buttons bound to their actions; the set button saves to the settings file at settings_path.

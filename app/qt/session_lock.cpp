@@ -1,0 +1,317 @@
+#include "session_lock.h"
+
+#include "app/one_per_session.h"
+#include "app/qt/bring_forward.h"
+
+#include <QByteArray>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <utility>
+
+namespace
+{
+
+// Longer than any token a desktop hands out; a longer one is not passed on.
+constexpr std::size_t longest_token = 4096;
+// The running copy's answer: its window has been brought forward.
+constexpr char brought_forward = '1';
+
+// A descriptor that closes itself.
+class descriptor
+{
+  public:
+    descriptor() = default;
+    explicit descriptor(int fd) : fd(fd) {}
+    descriptor(descriptor &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    descriptor &operator=(descriptor &&other) noexcept
+    {
+        std::swap(fd, other.fd);
+        return *this;
+    }
+    ~descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    int get() const { return fd; }
+    bool is_open() const { return fd >= 0; }
+
+  private:
+    int fd = -1;
+};
+
+descriptor unix_stream_socket()
+{
+    return descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+}
+
+void say_check_failed(const std::string &reason)
+{
+    std::fprintf(stderr,
+                 "shutdown-timer: cannot tell whether another copy runs (%s); starting anyway\n",
+                 reason.c_str());
+}
+
+std::string failure_at(const std::string &path)
+{
+    return path + ": " + std::strerror(errno);
+}
+
+// The session's lock file and the running copy's socket, in the runtime folder.
+struct session_files {
+    std::string lock_path;
+    std::string socket_path;
+    sockaddr_un socket_address;
+};
+
+std::optional<session_files> files_in(const std::string &runtime_folder)
+{
+    // Anything but an absolute path is to be ignored, as if it were not set.
+    if (runtime_folder.empty() || runtime_folder.front() != '/') {
+        say_check_failed("XDG_RUNTIME_DIR is not set");
+        return std::nullopt;
+    }
+    session_files files{
+        runtime_folder + "/shutdown-timer.lock", runtime_folder + "/shutdown-timer.socket", {}};
+    if (files.socket_path.size() >= sizeof files.socket_address.sun_path) {
+        say_check_failed(files.socket_path + " is too long for a socket's name");
+        return std::nullopt;
+    }
+    files.socket_address.sun_family = AF_UNIX;
+    std::memcpy(files.socket_address.sun_path, files.socket_path.c_str(),
+                files.socket_path.size() + 1);
+    return files;
+}
+
+bool connect_to(const descriptor &socket, const sockaddr_un &address)
+{
+    return ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) ==
+           0;
+}
+
+// A later start's request, read as it arrives: its activation token, up to the end of the
+// stream.
+struct request {
+    descriptor connection;
+    QByteArray token;
+};
+
+enum class request_state { incomplete, complete, broken };
+
+request_state read_more(request &waiting)
+{
+    char chunk[512];
+    for (;;) {
+        const ssize_t got = ::recv(waiting.connection.get(), chunk, sizeof chunk, 0);
+        if (got == 0)
+            return request_state::complete;
+        if (got < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR
+                       ? request_state::incomplete
+                       : request_state::broken;
+        waiting.token.append(chunk, got);
+        if (std::size_t(waiting.token.size()) > longest_token)
+            return request_state::broken;
+    }
+}
+
+// A window that is closed but not yet deleted answers no one: the start that asks then waits for
+// this process to end and runs as the only copy.
+void answer(const request &complete, QWidget *window)
+{
+    if (window->isHidden())
+        return;
+    bring_forward(window, complete.token);
+    // The start that asked may have given up by now; that must not end this process.
+    ::send(complete.connection.get(), &brought_forward, 1, MSG_NOSIGNAL);
+}
+
+void read_request(descriptor connection, QWidget *window)
+{
+    auto waiting = std::make_shared<request>(request{std::move(connection), {}});
+    auto *notifier =
+        new QSocketNotifier(qintptr(waiting->connection.get()), QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [waiting, notifier, window] {
+        const request_state state = read_more(*waiting);
+        if (state == request_state::incomplete)
+            return;
+        if (state == request_state::complete)
+            answer(*waiting, window);
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    });
+}
+
+void accept_waiting(QSocketNotifier *listening, QWidget *window)
+{
+    for (;;) {
+        descriptor connection(
+            ::accept4(int(listening->socket()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (connection.is_open()) {
+            if (!window->isHidden())
+                read_request(std::move(connection), window);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return;
+        // Such as too many open files: the waiting start would wake the notifier again at once.
+        std::fprintf(stderr, "shutdown-timer: stops answering later starts (%s)\n",
+                     std::strerror(errno));
+        listening->setEnabled(false);
+        return;
+    }
+}
+
+// Asks the copy that listens at the address to bring its window forward.
+bool ask_running_copy(const sockaddr_un &address, const std::string &activation_token)
+{
+    const descriptor connection = unix_stream_socket();
+    if (!connection.is_open() || !connect_to(connection, address))
+        return false;
+    const std::string token = activation_token.size() <= longest_token ? activation_token : "";
+    if (::send(connection.get(), token.data(), token.size(), MSG_NOSIGNAL) != ssize_t(token.size()))
+        return false;
+    ::shutdown(connection.get(), SHUT_WR);
+    pollfd answered{connection.get(), POLLIN, 0};
+    char reply = 0;
+    return ::poll(&answered, 1, int(longest_wait_for_answer.count())) == 1 &&
+           ::recv(connection.get(), &reply, 1, 0) == 1 && reply == brought_forward;
+}
+
+} // namespace
+
+// The socket the only copy listens on. Its name goes with it, so that a later start finds nobody
+// to ask and waits for the lock instead.
+struct listening_socket {
+    descriptor socket;
+    std::string path;
+
+    ~listening_socket()
+    {
+        if (socket.is_open())
+            ::unlink(path.c_str());
+    }
+};
+
+struct held_session {
+    descriptor lock; // exclusive for as long as it is open
+    std::shared_ptr<listening_socket> listener;
+};
+
+namespace
+{
+
+std::shared_ptr<listening_socket> listen_on(const session_files &files)
+{
+    descriptor made = unix_stream_socket();
+    // A copy that was killed leaves its socket's name behind: the lock tells that it is gone.
+    ::unlink(files.socket_path.c_str());
+    if (!made.is_open() ||
+        ::bind(made.get(), reinterpret_cast<const sockaddr *>(&files.socket_address),
+               sizeof files.socket_address) != 0) {
+        say_check_failed(failure_at(files.socket_path));
+        return nullptr;
+    }
+    auto listener = std::make_shared<listening_socket>();
+    listener->socket = std::move(made);
+    listener->path = files.socket_path;
+    if (::listen(listener->socket.get(), SOMAXCONN) != 0) {
+        say_check_failed(failure_at(files.socket_path));
+        return nullptr;
+    }
+    return listener;
+}
+
+lock_attempt try_lock(held_session &held, const session_files &files)
+{
+    if (!held.lock.is_open()) {
+        held.lock = descriptor(::open(files.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!held.lock.is_open()) {
+            say_check_failed(failure_at(files.lock_path));
+            return lock_attempt::failed;
+        }
+    }
+    if (::flock(held.lock.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK || errno == EINTR)
+            return lock_attempt::held_elsewhere;
+        say_check_failed(failure_at(files.lock_path));
+        return lock_attempt::failed;
+    }
+    held.listener = listen_on(files);
+    if (!held.listener) {
+        // Later starts could not reach this copy, so it does not keep them waiting either.
+        held.lock = descriptor();
+        return lock_attempt::failed;
+    }
+    return lock_attempt::taken;
+}
+
+} // namespace
+
+session_place place_of_this_start()
+{
+    const auto variable = [](const char *name) {
+        const char *value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    std::string token = variable("XDG_ACTIVATION_TOKEN");
+    if (token.empty())
+        token = variable("DESKTOP_STARTUP_ID");
+    return {variable("XDG_RUNTIME_DIR"), std::move(token)};
+}
+
+session_lock lock_session_or_hand_over(const session_place &place)
+{
+    const std::optional<session_files> files = files_in(place.runtime_folder);
+    if (!files)
+        return {};
+    auto held = std::make_shared<held_session>();
+    const start_outcome outcome = check_session({
+        [&] { return try_lock(*held, *files); },
+        [&] { return ask_running_copy(files->socket_address, place.activation_token); },
+        pause_until(std::chrono::steady_clock::now() + longest_wait_for_running_copy),
+    });
+    switch (outcome) {
+    case start_outcome::only_copy:
+        return {false, held};
+    case start_outcome::handed_over:
+        return {true, nullptr};
+    case start_outcome::no_answer:
+        std::fprintf(stderr,
+                     "shutdown-timer: the copy already running did not answer within %lld s; "
+                     "starting another\n",
+                     static_cast<long long>(longest_wait_for_running_copy.count()));
+        return {};
+    case start_outcome::check_failed:
+        return {};
+    }
+    return {};
+}
+
+void answer_later_starts(session_lock &lock, QWidget *window)
+{
+    if (!lock.held || !lock.held->listener)
+        return;
+    // The notifier, a child of the window, is the socket's only owner from now on: the socket
+    // closes with the window.
+    std::shared_ptr<listening_socket> listener = std::move(lock.held->listener);
+    auto *listening =
+        new QSocketNotifier(qintptr(listener->socket.get()), QSocketNotifier::Read, window);
+    QObject::connect(listening, &QSocketNotifier::activated, listening,
+                     [listener, listening, window] { accept_waiting(listening, window); });
+}
