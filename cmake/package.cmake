@@ -1,5 +1,5 @@
 # The Debian package, made by CPack's DEB generator from the install rules; scripts/package-deb.sh
-# builds it. The version is project()'s; the dependencies are what dpkg-shlibdeps finds the
+# builds it. On Windows, the zip (cmake/windows_zip.cmake). The version is project()'s; the dependencies are what dpkg-shlibdeps finds the
 # program linked against.
 if(UNIX AND NOT APPLE)
     set(CPACK_GENERATOR DEB)
@@ -25,5 +25,13 @@ directory. The window's texts are Chinese.]])
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_STRIP_FILES ON)
+    # CPack stamps the files and archives in the package with SOURCE_DATE_EPOCH when that is set:
+    # the release's time (cmake/release.cmake), so that the same sources give the same package.
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_release_time.cmake)
+    file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
+        CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})\n")
     include(CPack)
+endif()
+if(WIN32)
+    include(cmake/windows_zip.cmake)
 endif()

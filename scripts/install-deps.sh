@@ -17,8 +17,8 @@ for option in "$@"; do
     # strace to see that an install writes nothing outside its prefix. A private session bus, the
     # AT-SPI bus and pyatspi to read the program as a screen reader does; the private session and
     # system buses of the tests of holding off idle suspend. The Windows build's tests run under
-    # Wine; fonts-wine has the fonts Wine draws its captions with.
-    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace
+    # Wine; fonts-wine has the fonts Wine draws its captions with. unzip to look into the zip.
+    --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace unzip
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine) ;;
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
@@ -29,8 +29,8 @@ for option in "$@"; do
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
     # ImageMagick's import to take the screenshot of the window.
     --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
-    # MinGW-w64 with the posix thread model, which std::thread needs.
-    --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+    # MinGW-w64 with the posix thread model, which std::thread needs; Python's zipfile for the zip.
+    --windows) packages+=(g++-mingw-w64-x86-64-posix python3) ;;
     *)
         echo "Unknown option '$option': use --test, --bench, --clang, --package, --screenshot or --windows." >&2
         exit 2
