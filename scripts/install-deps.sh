@@ -21,7 +21,8 @@ for option in "$@"; do
     --test) packages+=(xvfb xauth xdotool doctest-dev unicode-data python3 strace unzip
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine) ;;
-    --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev) ;;
+    # The benchmarks run the Windows program under Wine too.
+    --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev wine wine64 fonts-wine) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
     # dpkg-dev and file for CPack's package with its computed dependencies; the checkers; an X
