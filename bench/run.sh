@@ -44,11 +44,12 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 results="$work/results"
-# Runs a measurement and files its figures under the given names.
+# Runs a measurement and files its figures under the given names. It runs on D-Bus buses of its
+# own, so that a count asks no real service to keep the machine awake.
 measure() {
     local names=$1 figures
     shift
-    figures=$("$@")
+    figures=$(bash "$root/tests/with_private_buses.sh" "$@")
     paste -d ' ' <(tr ' ' '\n' <<< "$names") <(tr ' ' '\n' <<< "$figures") >> "$results"
 }
 
