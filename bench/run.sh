@@ -28,7 +28,7 @@ stop_wine() {
     bash "$root/tests/win32/wine_prefix.sh" remove "$windows_build"
 }
 work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; stop_wine; rm -rf "$work"' EXIT
+trap 'stop_wine; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # An X server of its own, on the first free display; a desktop session has a runtime folder.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
