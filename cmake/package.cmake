@@ -1,6 +1,6 @@
 # The Debian package, made by CPack's DEB generator from the install rules; scripts/package-deb.sh
-# builds it. On Windows, the zip (cmake/windows_zip.cmake). The version is project()'s; the dependencies are what dpkg-shlibdeps finds the
-# program linked against.
+# builds it. The version is project()'s; the dependencies are what dpkg-shlibdeps finds the
+# program linked against. On Windows, the zip (cmake/windows_zip.cmake).
 if(UNIX AND NOT APPLE)
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_NAME shutdown-timer)
