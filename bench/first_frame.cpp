@@ -1,7 +1,9 @@
 // Starts a program on the X display and tells how long it took from the start of its process to
 // the first frame drawn into its window, and the most memory it held resident.
-//   first_frame wait|stop PROGRAM [ARGUMENT...]
+//   first_frame wait|stop|still PROGRAM [ARGUMENT...]
 // "wait" lets the program end by itself after its first frame; "stop" ends it then with SIGTERM.
+// "still" is for a window drawn in pieces, as under Wine: its frame is the last drawing before the
+// window has held still for a quarter of a second, and the program is ended then with SIGTERM.
 // Prints one line: microseconds to the first frame, then peak resident memory in KiB.
 
 #include "child_process.h"
@@ -19,10 +21,14 @@ namespace
 {
 
 constexpr std::chrono::seconds longest_start(30);
+// Well below the half second after which a blinking cursor first changes the window again.
+constexpr std::chrono::milliseconds stillness(250);
+
+enum class ending { by_itself, stopped_after_frame, stopped_when_still };
 
 int usage()
 {
-    std::fputs("usage: first_frame wait|stop PROGRAM [ARGUMENT...]\n", stderr);
+    std::fputs("usage: first_frame wait|stop|still PROGRAM [ARGUMENT...]\n", stderr);
     return 2;
 }
 
@@ -31,22 +37,25 @@ bool ended_by_itself(const child_end &end)
     return WIFEXITED(end.status) && WEXITSTATUS(end.status) == 0;
 }
 
-int measure(bool stop_after_frame, char *const program[])
+int measure(ending how, char *const program[])
 {
     frame_watcher watcher;
     const auto started = frame_watcher::clock::now();
     const pid_t pid = start_program(program);
-    const auto frame = watcher.first_frame(started + longest_start);
+    const auto deadline = started + longest_start;
+    const auto frame = how == ending::stopped_when_still
+                           ? watcher.first_still_frame(stillness, deadline)
+                           : watcher.first_frame(deadline);
 
-    if (!frame || stop_after_frame)
+    if (!frame || how != ending::by_itself)
         kill(pid, SIGTERM);
     const child_end end = wait_for_end(pid);
     if (!frame) {
-        std::fprintf(stderr, "first_frame: %s drew no frame within %llds\n", program[0],
+        std::fprintf(stderr, "first_frame: %s drew no whole frame within %llds\n", program[0],
                      static_cast<long long>(longest_start.count()));
         return 1;
     }
-    if (!stop_after_frame && !ended_by_itself(end)) {
+    if (how == ending::by_itself && !ended_by_itself(end)) {
         std::fprintf(stderr, "first_frame: %s did not end cleanly after its first frame\n",
                      program[0]);
         return 1;
@@ -62,11 +71,15 @@ int main(int argc, char *argv[])
 {
     if (argc < 3)
         return usage();
-    const bool stop = std::strcmp(argv[1], "stop") == 0;
-    if (!stop && std::strcmp(argv[1], "wait") != 0)
+    ending how = ending::by_itself;
+    if (std::strcmp(argv[1], "stop") == 0)
+        how = ending::stopped_after_frame;
+    else if (std::strcmp(argv[1], "still") == 0)
+        how = ending::stopped_when_still;
+    else if (std::strcmp(argv[1], "wait") != 0)
         return usage();
     try {
-        return measure(stop, argv + 2);
+        return measure(how, argv + 2);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "first_frame: %s\n", error.what());
         return 1;

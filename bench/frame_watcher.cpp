@@ -65,6 +65,25 @@ frame_watcher::~frame_watcher()
 std::optional<frame_watcher::clock::time_point>
 frame_watcher::first_frame(clock::time_point deadline)
 {
+    return next_drawing(deadline);
+}
+
+std::optional<frame_watcher::clock::time_point>
+frame_watcher::first_still_frame(clock::duration still, clock::time_point deadline)
+{
+    std::optional<clock::time_point> last = next_drawing(deadline);
+    while (last && *last + still < deadline) {
+        const std::optional<clock::time_point> later = next_drawing(*last + still);
+        if (!later)
+            return last;
+        last = later;
+    }
+    return std::nullopt;
+}
+
+std::optional<frame_watcher::clock::time_point>
+frame_watcher::next_drawing(clock::time_point deadline)
+{
     for (;;) {
         while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
             const std::optional<clock::time_point> frame = handle(event);

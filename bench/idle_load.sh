@@ -7,6 +7,9 @@
 # "counts" is for the real program: the measure ends at its (stand-in) shutdown call, which shows
 # that the count typed in ran down. "ticks" is for the bare window, which rewrites its line by
 # itself: the measure ends after as long as the count would take.
+# A PROGRAM.exe runs under Wine, in the prefix named by WINEPREFIX: the CPU time is its Wine
+# process's, and the typing is done with real input events, since Wine ignores those sent to a
+# window.
 # Prints one line: CPU milliseconds per minute, the seconds measured, and the peak resident
 # memory in KiB over the whole run.
 set -euo pipefail
@@ -26,6 +29,15 @@ mkdir "$work/run"
 make_stand_ins "$work/stand-ins" "$work/calls.log"
 export PATH="$work/stand-ins:$PATH"
 
+launcher=()
+expected_call="systemctl poweroff"
+if [[ "$program" == *.exe ]]; then
+    launcher=(wine)
+    expected_call="shutdown -s -t 0 "
+    # The command processor finds this stand-in in the working directory first.
+    printf '@echo shutdown %%*>> "%s"\r\n' "$(winepath -w "$work/calls.log")" > "$work/run/shutdown.bat"
+fi
+
 fail() { echo "idle_load: $*" >&2; exit 1; }
 now_ns() { date +%s%N; }
 has_called() { [[ -s "$work/calls.log" ]]; }
@@ -37,18 +49,34 @@ has_ended() {
     fi
 }
 
+# Clicks into the status line, at (200, 198) of the client area, selects its text and types the
+# count over it.
+type_into_status_line() {
+    if ((${#launcher[@]} == 0)); then
+        xdotool mousemove --window "$window" 200 198 click 1
+        xdotool key --window "$window" ctrl+a
+        xdotool type --window "$window" "$count"
+        return
+    fi
+    # Wine draws the frame into the window itself: a border on three sides, the caption on top.
+    local X Y WIDTH HEIGHT SCREEN WINDOW border
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    border=$(((WIDTH - 400) / 2))
+    xdotool mousemove $((X + border + 200)) $((Y + HEIGHT - border - 225 + 198)) click 1
+    xdotool key ctrl+a
+    xdotool type "$count"
+}
+
 cd "$work/run"
 check_stand_ins "$work/stand-ins"
-"$program" "$@" 2> "$work/stderr.log" &
+"${launcher[@]}" "$program" "$@" 2> "$work/stderr.log" &
 pid=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1) ||
     fail "no window appeared"
 # The program's first turn, a second after start, writes the idle text that the count replaces.
 sleep 1.5
-xdotool mousemove --window "$window" 200 198 click 1
-xdotool key --window "$window" ctrl+a
-xdotool type --window "$window" "$count"
+type_into_status_line
 if [[ "$place" == behind ]]; then
     xdotool windowfocus "$(xdotool search --maxdepth 0 --name '')"
 fi
@@ -66,7 +94,7 @@ peak_rss_kib=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
 elapsed_ms=$(((ended_ns - started_ns) / 1000000))
 
 if [[ "$kind" == counts ]]; then
-    [[ "$(cat "$work/calls.log")" == "systemctl poweroff" ]] || fail "calls: $(cat "$work/calls.log")"
+    [[ "$(tr -d '\r' < "$work/calls.log")" == "$expected_call" ]] || fail "calls: $(cat "$work/calls.log")"
     # A keystroke that a turn came between would have changed the count.
     ((elapsed_ms >= (count - 1) * 1000 && elapsed_ms <= (count + 2) * 1000)) ||
         fail "a count of $count ran out after $elapsed_ms ms"

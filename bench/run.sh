@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
 # The benchmarks: installs what is missing, builds the program, a bare Qt window and the
-# measuring tools in release mode, measures them all in one run on an X display of its own, and
-# prints one table. Takes about four minutes; nothing here runs under CTest.
+# measuring tools in release mode, and the Windows program with a bare Win32 window as they ship,
+# measures them all in one run on an X display of its own, the Windows ones under Wine, and
+# prints two tables. Takes about seven minutes; nothing here runs under CTest.
 #   bench/run.sh
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${BUILD_DIR:-$root/build-bench}"
+windows_build="${WINDOWS_BUILD_DIR:-$root/build-bench-windows}"
 start_up_runs=31
 idle_count=30
 
-"$root/scripts/install-deps.sh" --bench
+"$root/scripts/install-deps.sh" --bench --windows
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
 cmake --build "$build"
 tools="$build/bench"
+cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
+cmake --build "$windows_build" --target shutdown-timer bare_window_win32
 
+# The Wine prefix of the Windows measurements, with its server, goes at the end.
+stop_wine() {
+    [[ -n "${WINEPREFIX:-}" ]] && wineserver -k 2>/dev/null || true
+    bash "$root/tests/win32/wine_prefix.sh" remove "$windows_build"
+}
 work=$(mktemp -d)
-trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'stop_wine; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # An X server of its own, on the first free display; a desktop session has a runtime folder.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
@@ -33,17 +44,18 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 results="$work/results"
-# Runs a measurement and files its figures under the given names.
+# Runs a measurement and files its figures under the given names. It runs on D-Bus buses of its
+# own, so that a count asks no real service to keep the machine awake.
 measure() {
     local names=$1 figures
     shift
-    figures=$("$@")
+    figures=$(bash "$root/tests/with_private_buses.sh" "$@")
     paste -d ' ' <(tr ' ' '\n' <<< "$names") <(tr ' ' '\n' <<< "$figures") >> "$results"
 }
 
 echo "Measuring start-up and memory, $start_up_runs runs each..." >&2
 measure "start_us start_kib base_us base_kib" bash "$root/bench/start_up.sh" \
-    "$tools/first_frame" "$build/shutdown-timer" "$tools/bare_window" "$start_up_runs"
+    "$tools/first_frame" "$start_up_runs" stop "$build/shutdown-timer" wait "$tools/bare_window"
 echo "Measuring one turn..." >&2
 measure "turn_median turn_p99 repaint_median repaint_p99 turns" "$tools/turn_bench"
 echo "Measuring the lateness of a count, about 21 s..." >&2
@@ -59,6 +71,29 @@ for place in front behind; do
     measure "base_${place}_ms base_${place}_seconds base_${place}_kib" "${on_buses[@]}" \
         bash "$root/bench/idle_load.sh" \
         "$tools/process_cpu_time" "$idle_count" "$place" ticks "$tools/bare_window" tick
+done
+
+# Under Wine: a prefix of its own, booted once, and its server kept running between the starts,
+# as Windows is there before a program starts.
+export LC_ALL=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+echo "Making a Wine prefix..." >&2
+bash "$root/tests/win32/wine_prefix.sh" create "$windows_build" > /dev/null 2>&1
+export WINEPREFIX
+WINEPREFIX=$(cat "$windows_build/wine-prefix-path")
+wineserver -p
+windows_program="$windows_build/shutdown-timer.exe"
+windows_baseline="$windows_build/bench/bare_window_win32.exe"
+
+echo "Measuring the Windows program's start-up and memory under Wine, $start_up_runs runs each..." >&2
+measure "win_start_us win_start_kib win_base_us win_base_kib" bash "$root/bench/start_up.sh" \
+    "$tools/first_frame" "$start_up_runs" still "$windows_program" still "$windows_baseline" wine
+echo "Measuring its idle load under Wine, in front and behind, about $((4 * idle_count + 20)) s..." >&2
+for place in front behind; do
+    measure "win_${place}_ms win_${place}_seconds win_${place}_kib" bash "$root/bench/idle_load.sh" \
+        "$tools/process_cpu_time" "$idle_count" "$place" counts "$windows_program"
+    measure "win_base_${place}_ms win_base_${place}_seconds win_base_${place}_kib" \
+        bash "$root/bench/idle_load.sh" \
+        "$tools/process_cpu_time" "$idle_count" "$place" ticks "$windows_baseline" tick
 done
 echo "start_up_runs $start_up_runs" >> "$results"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Prints the benchmarks' table, in Markdown, from a file of "name figure" lines that run.sh made.
+# Prints the benchmarks' tables, in Markdown, from a file of "name figure" lines that run.sh made:
+# the Linux program's, then the Windows program's under Wine.
 #   table.sh RESULTS
 set -euo pipefail
 
@@ -52,4 +53,28 @@ row "Idle load, window in front, cursor blinking in the status line (ms CPU per 
     "$(scaled "front_ms / base_front_ms" "%.2f")" "< 50 ms" "$(met "front_ms < 50")"
 row "Idle load, window behind another (ms CPU per minute)" \
     "$(scaled "behind_ms" "%.1f")" "$(scaled "base_behind_ms" "%.1f")" \
-    "$(scaled "behind_ms / base_behind_ms" "%.2f")" "< 50 ms" "$(met "behind_ms < 50")"
+    "$(scaled "behind_ms / base_behind_ms" "%.2f")" "≤ 1.00 ×" "$(met "behind_ms <= base_behind_ms")"
+
+echo
+echo "The Windows program under $(wine --version 2>/dev/null), on the same display:"
+echo
+row "What" "Program" "Bare Win32 window" "Ratio" "Goal" "Met"
+row "---" "---:" "---:" "---:" "---" "---"
+row "Start-up to the window fully drawn, median of ${figure[start_up_runs]} (ms)" \
+    "$(scaled "win_start_us / 1000" "%.1f")" "$(scaled "win_base_us / 1000" "%.1f")" \
+    "$(scaled "win_start_us / win_base_us" "%.2f")" "≤ 1.5 ×" \
+    "$(met "win_start_us <= 1.5 * win_base_us")"
+row "Peak resident memory of its Wine process up to then, median (MiB)" \
+    "$(scaled "win_start_kib / 1024" "%.1f")" "$(scaled "win_base_kib / 1024" "%.1f")" \
+    "$(scaled "win_start_kib / win_base_kib" "%.2f")" "≤ 1.2 ×" \
+    "$(met "win_start_kib <= 1.2 * win_base_kib")"
+row "Peak resident memory over a ${figure[win_front_seconds]%.*} s count (MiB)" \
+    "$(scaled "win_front_kib / 1024" "%.1f")" "$(scaled "win_base_front_kib / 1024" "%.1f")" \
+    "$(scaled "win_front_kib / win_base_front_kib" "%.2f")" "≤ 1.2 ×" \
+    "$(met "win_front_kib <= 1.2 * win_base_front_kib")"
+row "CPU of its Wine process over the count, window in front, cursor blinking (ms per minute)" \
+    "$(scaled "win_front_ms" "%.1f")" "$(scaled "win_base_front_ms" "%.1f")" \
+    "$(scaled "win_front_ms / win_base_front_ms" "%.2f")" "" ""
+row "The same, window behind another (ms per minute)" \
+    "$(scaled "win_behind_ms" "%.1f")" "$(scaled "win_base_behind_ms" "%.1f")" \
+    "$(scaled "win_behind_ms / win_base_behind_ms" "%.2f")" "" ""

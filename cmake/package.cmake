@@ -1,6 +1,6 @@
 # The Debian package, made by CPack's DEB generator from the install rules; scripts/package-deb.sh
 # builds it. The version is project()'s; the dependencies are what dpkg-shlibdeps finds the
-# program linked against.
+# program linked against. On Windows, the zip (cmake/windows_zip.cmake).
 if(UNIX AND NOT APPLE)
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGE_NAME shutdown-timer)
@@ -28,5 +28,13 @@ directory. The window's texts are Chinese.]])
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-wayland")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_STRIP_FILES ON)
+    # CPack stamps the files and archives in the package with SOURCE_DATE_EPOCH when that is set:
+    # the release's time (cmake/release.cmake), so that the same sources give the same package.
+    set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_release_time.cmake)
+    file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE}
+        CONTENT "set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})\n")
     include(CPack)
+endif()
+if(WIN32)
+    include(cmake/windows_zip.cmake)
 endif()

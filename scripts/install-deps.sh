@@ -19,12 +19,15 @@ for option in "$@"; do
     # AT-SPI bus and pyatspi to read the program as a screen reader does; the private session and
     # system buses of the tests of holding off idle suspend, of the shutdown at zero and of the
     # warning before it. xclip to paste a whole count into the status line at once. The Windows
-    # build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with.
-    --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace
+    # build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with. unzip to
+    # look into the zip.
+    --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine) ;;
-    # The idle-load runs start the program on private buses of their own (dbus-daemon).
-    --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev dbus-daemon) ;;
+    # The benchmarks start the program on private buses of their own (dbus-daemon), and run the
+    # Windows program under Wine too.
+    --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev dbus-daemon
+        wine wine64 fonts-wine) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
     # dpkg-dev and file for CPack's package with its computed dependencies; the checkers; an X
@@ -32,8 +35,8 @@ for option in "$@"; do
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
     # ImageMagick's import to take the screenshot of the window.
     --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
-    # MinGW-w64 with the posix thread model, which std::thread needs.
-    --windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+    # MinGW-w64 with the posix thread model, which std::thread needs; Python's zipfile for the zip.
+    --windows) packages+=(g++-mingw-w64-x86-64-posix python3) ;;
     *)
         echo "Unknown option '$option': use --test, --bench, --clang, --package, --screenshot or --windows." >&2
         exit 2

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it.
+# Installs what is missing, builds the program, and only what it needs, then starts it.
 # The program keeps its settings file in the directory it is started from.
 set -euo pipefail
 
@@ -8,5 +8,5 @@ build="${BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build"
+cmake --build "$build" --target shutdown-timer
 exec "$build/shutdown-timer"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in fresh build directories and runs every test: the Linux
-# program's, then the Windows program's, built with MinGW-w64 and run under Wine.
+# program's, then the Windows program's, built with MinGW-w64 as it ships (a Release build, the
+# same bytes as the release's exe) and run under Wine.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,7 +15,7 @@ cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
 
 rm -rf "$windows_build"
-cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
 cmake --build "$windows_build"
 ctest --test-dir "$windows_build" --output-on-failure --timeout 300 -j "$(nproc)"

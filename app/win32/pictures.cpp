@@ -20,17 +20,33 @@ void report_unreadable(const std::wstring &path)
     OutputDebugStringW((L"Cannot load picture " + path + L"\n").c_str());
 }
 
-// The first frame of an image file, converted to premultiplied BGRA.
-ComPtr<IWICBitmapSource> decoded(IWICImagingFactory *wic, const std::wstring &path)
+// The first frame of a PNG file. WIC, asked for a decoder by file or by format, and for a
+// conversion without a converter, searches the registry for every call: under Wine that cost
+// twice as much as decoding all ten pictures, so the decoder and the converter are made directly.
+ComPtr<IWICBitmapFrameDecode> png_frame(IWICImagingFactory *wic, const std::wstring &path)
 {
+    ComPtr<IWICStream> file;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICBitmapSource> converted;
-    if (!wic ||
-        FAILED(wic->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
-                                              WICDecodeMetadataCacheOnDemand, &decoder)) ||
-        FAILED(decoder->GetFrame(0, &frame)) ||
-        FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.Get(), &converted)))
+    if (FAILED(wic->CreateStream(&file)) ||
+        FAILED(file->InitializeFromFilename(path.c_str(), GENERIC_READ)) ||
+        FAILED(CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_PPV_ARGS(&decoder))) ||
+        FAILED(decoder->Initialize(file.Get(), WICDecodeMetadataCacheOnDemand)) ||
+        FAILED(decoder->GetFrame(0, &frame)))
+        return nullptr;
+    return frame;
+}
+
+// A PNG file's picture, converted to premultiplied BGRA.
+ComPtr<IWICBitmapSource> decoded(IWICImagingFactory *wic, const std::wstring &path)
+{
+    const ComPtr<IWICBitmapFrameDecode> frame = wic ? png_frame(wic, path) : nullptr;
+    ComPtr<IWICFormatConverter> converted;
+    if (!frame || FAILED(wic->CreateFormatConverter(&converted)) ||
+        FAILED(converted->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA,
+                                     WICBitmapDitherTypeNone, nullptr, 0.0,
+                                     WICBitmapPaletteTypeCustom)))
         return nullptr;
     return converted;
 }

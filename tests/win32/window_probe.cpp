@@ -5,25 +5,13 @@
 // Prints its answer as UTF-8 on standard output; exits with 1 when there is no window.
 
 #include "app/win32/control_ids.h"
+#include "tests/win32/utf8_output.h"
 
 #include <string>
 #include <windows.h>
 
 namespace
 {
-
-void print(const std::wstring &text)
-{
-    const std::wstring line = text + L"\n";
-    const int length = WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string bytes(std::size_t(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, line.data(), int(line.size()), bytes.data(), length, nullptr,
-                        nullptr);
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), DWORD(bytes.size()), &written,
-              nullptr);
-}
 
 // GetWindowTextW gives only captions across processes; WM_GETTEXT is carried over.
 std::wstring control_text(HWND control)
