@@ -1,21 +1,22 @@
-# The sources of the core, standard C++ with no toolkit: the number reading, a turn's decision,
-# the set arithmetic, the settings text and file, the ticker thread and the shutdown command.
+# The sources of the core, standard C++ with no toolkit, layer by layer: the text and number
+# reading; the settings text and file; a turn's decision, the set arithmetic, the ticker thread
+# and the shutdown command.
 # Shared by the program's builds on every system and by the fuzz target's own project.
 set(core_source_root ${CMAKE_CURRENT_LIST_DIR}/..)
 set(core_sources
-    ${core_source_root}/countdown/decimal_text.cpp
+    ${core_source_root}/text/decimal_text.cpp
+    ${core_source_root}/text/text_encoding.cpp
+    ${core_source_root}/text/unicode_properties.cpp
+    ${core_source_root}/text/utf16.cpp
+    ${core_source_root}/text/whole_number.cpp
+    ${core_source_root}/settings/settings_file.cpp
+    ${core_source_root}/settings/settings_store.cpp
     ${core_source_root}/countdown/set_action.cpp
     ${core_source_root}/countdown/shutdown_request.cpp
     ${core_source_root}/countdown/status_line.cpp
-    ${core_source_root}/countdown/text_encoding.cpp
     ${core_source_root}/countdown/ticker.cpp
-    ${core_source_root}/countdown/unicode_properties.cpp
-    ${core_source_root}/countdown/utf16.cpp
     ${core_source_root}/countdown/warning.cpp
-    ${core_source_root}/countdown/whole_number.cpp
     ${core_source_root}/countdown/work_queue.cpp
-    ${core_source_root}/settings/settings_file.cpp
-    ${core_source_root}/settings/settings_store.cpp
 )
 
 # What differs from one system to the next: the shutdown command, how the command processor is
@@ -24,18 +25,18 @@ if(WIN32)
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_windows.cpp
         ${core_source_root}/countdown/command_processor_windows.cpp
-        ${core_source_root}/countdown/diagnostic_line_windows.cpp
+        ${core_source_root}/text/diagnostic_line_windows.cpp
         ${core_source_root}/settings/plain_file_windows.cpp)
 elseif(APPLE)
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_macos.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
-        ${core_source_root}/countdown/diagnostic_line_posix.cpp
+        ${core_source_root}/text/diagnostic_line_posix.cpp
         ${core_source_root}/settings/plain_file_posix.cpp)
 else()
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_linux.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
-        ${core_source_root}/countdown/diagnostic_line_posix.cpp
+        ${core_source_root}/text/diagnostic_line_posix.cpp
         ${core_source_root}/settings/plain_file_posix.cpp)
 endif()

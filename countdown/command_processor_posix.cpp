@@ -1,6 +1,6 @@
 #include "shutdown_command.h"
 
-#include "countdown/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <cstdlib>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 #include "shutdown_command.h"
 
-#include "countdown/wide_text.h"
+#include "text/wide_text.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "set_action.h"
 
 #include "countdown/status_line.h"
-#include "whole_number.h"
+#include "text/whole_number.h"
 
 #include <limits>
 #include <optional>
@@ -48,6 +48,17 @@ std::int64_t seconds_from_entries(std::u16string_view hours, std::u16string_view
         return clamped_to_sign(h < 0);
     const std::int64_t total_minutes = times_sixty_plus(*total_hours, m % 60);
     return times_sixty_plus(total_minutes, 0);
+}
+
+std::pair<std::int64_t, std::int64_t> hours_minutes(std::int64_t seconds)
+{
+    std::int64_t hours = seconds / 3600;
+    std::int64_t remainder = seconds % 3600;
+    if (remainder < 0) {
+        remainder += 3600;
+        --hours;
+    }
+    return {hours, remainder / 60};
 }
 
 set_outcome decide_set(std::u16string_view hours, std::u16string_view minutes)

@@ -4,11 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The number of seconds that the hours and minutes entries ask for. An entry that holds no whole
 // number counts as 0; no range is enforced, and a result beyond 64 bits is clamped to the nearest
 // end of the range, never wrapped.
 std::int64_t seconds_from_entries(std::u16string_view hours, std::u16string_view minutes);
+
+// Whole hours and the whole minutes left over, both rounded toward minus infinity, so that
+// hours * 3600 + minutes * 60 gives back any whole number of minutes, negative ones included.
+std::pair<std::int64_t, std::int64_t> hours_minutes(std::int64_t seconds);
 
 // What a click on set does with the status line and the settings file.
 struct set_outcome {

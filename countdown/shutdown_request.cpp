@@ -1,8 +1,8 @@
 #include "shutdown_request.h"
 
-#include "countdown/decimal_text.h"
-#include "countdown/diagnostic_line.h"
 #include "countdown/shutdown_command.h"
+#include "text/decimal_text.h"
+#include "text/diagnostic_line.h"
 
 shutdown_request shut_down_with_command(command_runner run_command)
 {

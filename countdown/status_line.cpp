@@ -1,7 +1,7 @@
 #include "status_line.h"
 
-#include "countdown/decimal_text.h"
-#include "countdown/whole_number.h"
+#include "text/decimal_text.h"
+#include "text/whole_number.h"
 
 std::u16string countdown_text(std::int64_t n)
 {
@@ -30,7 +30,7 @@ bool left_alone(std::u16string_view text, std::optional<std::u16string_view> ask
 
 } // namespace
 
-Turn decide_turn(std::u16string_view text, std::optional<std::u16string_view> asked_with)
+turn_decision decide_turn(std::u16string_view text, std::optional<std::u16string_view> asked_with)
 {
     if (text.empty())
         return {std::u16string(idle_text), false, std::nullopt};
@@ -45,7 +45,7 @@ Turn decide_turn(std::u16string_view text, std::optional<std::u16string_view> as
     return {countdown_text(*seconds - 1), false, *seconds - 1};
 }
 
-bool count_runs_after(const Turn &turn)
+bool count_runs_after(const turn_decision &turn)
 {
     return turn.seconds_left.has_value();
 }

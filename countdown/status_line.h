@@ -18,7 +18,7 @@ inline constexpr std::u16string_view shutdown_failed_text = u"关机失败";
 std::u16string countdown_text(std::int64_t n);
 
 // What one tick of the countdown does with the status line.
-struct Turn {
+struct turn_decision {
     std::optional<std::u16string> new_text;   // empty: leave the line as it is
     bool shut_down = false;                   // the count has run out: ask for the shutdown
     std::optional<std::int64_t> seconds_left; // set when the turn counted a number down
@@ -27,8 +27,9 @@ struct Turn {
 // asked_with is the text the line held when its count asked for the shutdown, for as long as the
 // line still holds it: a count asks once, and turns leave that text alone until the line holds
 // something else. The idle text and the failure text are left alone too.
-Turn decide_turn(std::u16string_view text, std::optional<std::u16string_view> asked_with = {});
+turn_decision decide_turn(std::u16string_view text,
+                          std::optional<std::u16string_view> asked_with = {});
 
 // Whether a count runs after the turn: it counted a number above zero down by one. Idle, bad-count
 // and cleared lines are no count, nor is a count that has run out and asked for the shutdown.
-bool count_runs_after(const Turn &turn);
+bool count_runs_after(const turn_decision &turn);

@@ -58,7 +58,7 @@ struct countdown_ticker::shared_state {
     {
         if (asked_with && text != *asked_with)
             asked_with.reset(); // the line holds something new, which counts again
-        const Turn turn = decide_turn(text, asked_with);
+        const turn_decision turn = decide_turn(text, asked_with);
         if (turn.new_text && *turn.new_text != text)
             host.write_line(*turn.new_text);
         follow_warning(text, turn);
@@ -71,7 +71,7 @@ struct countdown_ticker::shared_state {
         return {true, ++requests_made};
     }
 
-    void follow_warning(const std::u16string &text, const Turn &turn)
+    void follow_warning(const std::u16string &text, const turn_decision &turn)
     {
         const warning_step step = decide_warning(warned, text == last_count_text, turn);
         warned = step.warned;

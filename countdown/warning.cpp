@@ -1,6 +1,6 @@
 #include "warning.h"
 
-warning_step decide_warning(bool warned, bool continues, const Turn &turn)
+warning_step decide_warning(bool warned, bool continues, const turn_decision &turn)
 {
     const bool same_count_goes_on = continues && turn.seconds_left;
     if (same_count_goes_on && warned)

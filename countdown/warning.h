@@ -18,4 +18,4 @@ struct warning_step {
 // continues: the turn read what the turn before it wrote, so the same count goes on; anything
 // else in the line (a set, a number typed in) is a new count, which gets a warning of its own.
 // A count that stops, or asks for the shutdown, takes its warning back.
-warning_step decide_warning(bool warned, bool continues, const Turn &turn);
+warning_step decide_warning(bool warned, bool continues, const turn_decision &turn);

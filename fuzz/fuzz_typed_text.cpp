@@ -4,13 +4,13 @@
 // through the number reading, one turn of the status line, the set arithmetic and the settings
 // text, and every property that must always hold is checked; a broken one aborts with its name.
 
-#include "countdown/decimal_text.h"
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
-#include "countdown/text_encoding.h"
-#include "countdown/utf16.h"
-#include "countdown/whole_number.h"
 #include "settings/settings_file.h"
+#include "text/decimal_text.h"
+#include "text/text_encoding.h"
+#include "text/utf16.h"
+#include "text/whole_number.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -149,11 +149,11 @@ void check_ascii_reading(const std::string &bytes)
 void check_turn(const std::u16string &line)
 {
     if (!line.empty()) {
-        const Turn asked_before = decide_turn(line, line);
+        const turn_decision asked_before = decide_turn(line, line);
         require(!asked_before.shut_down && !asked_before.new_text,
                 "the text a count asked with is left alone");
     }
-    const Turn turn = decide_turn(line);
+    const turn_decision turn = decide_turn(line);
     const std::optional<std::int64_t> shown = shown_number(line);
     require(count_runs_after(turn) == (!turn.shut_down && turn.new_text && shown.has_value()),
             "a count runs after a turn exactly when the turn counted a number down");
@@ -188,7 +188,7 @@ void check_count(std::int64_t seconds)
     require(text.substr(number_length) == countdown_suffix &&
                 read_whole_number(text.substr(0, number_length)) == seconds,
             "countdown_text(n) reads back as n");
-    const Turn turn = decide_turn(text);
+    const turn_decision turn = decide_turn(text);
     if (seconds > 0)
         require(!turn.shut_down && turn.new_text == countdown_text(seconds - 1),
                 "a count above zero always goes down by exactly one");

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes countdown/unicode_tables.h from the Unicode Character Database.
+"""Writes text/unicode_tables.h from the Unicode Character Database.
 
 The number reading needs two properties: which code points are decimal digits (general category
 Nd) with their values, and which are white space (the White_Space property). Both come straight
@@ -7,7 +7,7 @@ from the database files that Debian's unicode-data package installs; nothing is 
 
     scripts/generate-unicode-tables.py [UCD-FOLDER] [OUTPUT]
 
-UCD-FOLDER defaults to /usr/share/unicode, OUTPUT to countdown/unicode_tables.h.
+UCD-FOLDER defaults to /usr/share/unicode, OUTPUT to text/unicode_tables.h.
 """
 
 import pathlib
@@ -16,7 +16,7 @@ import sys
 
 root = pathlib.Path(__file__).resolve().parent.parent
 ucd = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path("/usr/share/unicode")
-output = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "countdown/unicode_tables.h"
+output = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else root / "text/unicode_tables.h"
 
 
 def unicode_version():

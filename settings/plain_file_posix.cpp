@@ -1,6 +1,7 @@
 #include "plain_file.h"
 
-#include "countdown/text_encoding.h"
+#include "text/diagnostic_line.h"
+#include "text/text_encoding.h"
 
 #include <cerrno>
 #include <climits>
@@ -58,7 +59,8 @@ std::string folder_of(const std::string &path)
 // A failed save is not shown in the window; this line on standard error tells why.
 bool report_failed_save(const std::string &path, const char *reason)
 {
-    std::fprintf(stderr, "Cannot save settings file %s: %s\n", path.c_str(), reason);
+    write_diagnostic_line(u"Cannot save settings file " + decode_utf8_replacing(path) + u": " +
+                          decode_utf8_replacing(reason));
     return false;
 }
 

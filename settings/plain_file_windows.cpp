@@ -1,7 +1,8 @@
 #include "plain_file.h"
 
-#include "countdown/text_encoding.h"
-#include "countdown/wide_text.h"
+#include "text/diagnostic_line.h"
+#include "text/text_encoding.h"
+#include "text/wide_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -49,7 +50,8 @@ HANDLE open_existing(const std::wstring &path, DWORD access)
 // this line goes to the debugger's output, where DebugView or a debugger shows it.
 bool report_failed_save(const std::wstring &path, const std::wstring &reason)
 {
-    OutputDebugStringW((L"Cannot save settings file " + path + L": " + reason + L"\n").c_str());
+    write_diagnostic_line(u"Cannot save settings file " + from_wide(path) + u": " +
+                          from_wide(reason));
     return false;
 }
 

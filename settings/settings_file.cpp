@@ -1,7 +1,7 @@
 #include "settings_file.h"
 
-#include "countdown/decimal_text.h"
-#include "countdown/whole_number.h"
+#include "text/decimal_text.h"
+#include "text/whole_number.h"
 
 namespace
 {
@@ -23,15 +23,4 @@ std::optional<std::int64_t> parse_settings(std::u16string_view text)
 std::u16string settings_text(std::int64_t seconds)
 {
     return std::u16string(time_key).append(decimal_text(seconds));
-}
-
-std::pair<std::int64_t, std::int64_t> hours_minutes(std::int64_t seconds)
-{
-    std::int64_t hours = seconds / 3600;
-    std::int64_t remainder = seconds % 3600;
-    if (remainder < 0) {
-        remainder += 3600;
-        --hours;
-    }
-    return {hours, remainder / 60};
 }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 // The settings file holds one line, "time=" and the last duration set, in seconds.
 
@@ -14,7 +13,3 @@ std::optional<std::int64_t> parse_settings(std::u16string_view text);
 
 // The exact text that a save writes, with no line end.
 std::u16string settings_text(std::int64_t seconds);
-
-// Whole hours and the whole minutes left over, both rounded toward minus infinity, so that
-// hours * 3600 + minutes * 60 gives back any whole number of minutes, negative ones included.
-std::pair<std::int64_t, std::int64_t> hours_minutes(std::int64_t seconds);

@@ -1,8 +1,8 @@
 #include "settings_store.h"
 
-#include "countdown/text_encoding.h"
 #include "settings/plain_file.h"
 #include "settings/settings_file.h"
+#include "text/text_encoding.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // The child that test_save_kill kills at random moments: it saves the settings file over and over,
 // each time with the next duration, and says "saving" once its first save is done.
 //   save_loop PATH FIRST-SECONDS
-#include "countdown/text_encoding.h"
 #include "settings/settings_store.h"
+#include "text/text_encoding.h"
 
 #include <cstdio>
 #include <cstdlib>

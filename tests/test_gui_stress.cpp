@@ -7,7 +7,7 @@
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
-#include "countdown/whole_number.h"
+#include "text/whole_number.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>

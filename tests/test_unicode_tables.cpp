@@ -1,4 +1,4 @@
-#include "countdown/unicode_properties.h"
+#include "text/unicode_properties.h"
 
 #include <QChar>
 #include <QTest>

@@ -2,7 +2,7 @@
 
 #include "app/qt/qt_text.h"
 #include "app/qt/shutdown_routes.h"
-#include "countdown/diagnostic_line.h"
+#include "text/diagnostic_line.h"
 
 #include <QDBusConnection>
 #include <QMetaObject>

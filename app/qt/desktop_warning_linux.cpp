@@ -3,7 +3,7 @@
 #include "app/qt/dbus_call.h"
 #include "app/qt/qt_text.h"
 #include "app/warning_texts.h"
-#include "countdown/diagnostic_line.h"
+#include "text/diagnostic_line.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

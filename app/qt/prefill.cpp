@@ -1,9 +1,10 @@
 #include "prefill.h"
 
 #include "app/qt/qt_text.h"
-#include "countdown/decimal_text.h"
+#include "countdown/set_action.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
+#include "text/decimal_text.h"
 
 #include <QLineEdit>
 

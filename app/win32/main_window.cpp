@@ -8,7 +8,7 @@
 #include "app/win32/set1.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
-#include "countdown/wide_text.h"
+#include "text/wide_text.h"
 
 #include <windowsx.h>
 

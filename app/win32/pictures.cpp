@@ -1,6 +1,8 @@
 #include "pictures.h"
 
 #include "app/win32/dpi.h"
+#include "text/diagnostic_line.h"
+#include "text/wide_text.h"
 
 #include <optional>
 
@@ -17,7 +19,7 @@ std::wstring high_density_path(const std::wstring &path)
 
 void report_unreadable(const std::wstring &path)
 {
-    OutputDebugStringW((L"Cannot load picture " + path + L"\n").c_str());
+    write_diagnostic_line(u"Cannot load picture " + from_wide(path));
 }
 
 // The first frame of a PNG file. WIC, asked for a decoder by file or by format, and for a

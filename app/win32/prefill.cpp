@@ -1,9 +1,10 @@
 #include "prefill.h"
 
 #include "app/win32/text_entry.h"
-#include "countdown/decimal_text.h"
+#include "countdown/set_action.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
+#include "text/decimal_text.h"
 
 void prefill_entries(HWND entry_1, HWND entry_2, const std::u16string &settings_path)
 {

@@ -3,6 +3,8 @@
 #include "app/one_per_session.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/main_window.h"
+#include "text/diagnostic_line.h"
+#include "text/wide_text.h"
 
 #include <string>
 
@@ -13,7 +15,7 @@ constexpr wchar_t mutex_name[] = L"Local\\shutdown-timer";
 
 void say(const std::wstring &line)
 {
-    OutputDebugStringW((L"shutdown-timer: " + line + L"\n").c_str());
+    write_diagnostic_line(u"shutdown-timer: " + from_wide(line));
 }
 
 lock_attempt try_lock(session_mutex &mutex)

@@ -1,6 +1,6 @@
 #include "text_entry.h"
 
-#include "countdown/wide_text.h"
+#include "text/wide_text.h"
 
 #include <commctrl.h>
 

@@ -2,8 +2,8 @@
 
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
-#include "countdown/diagnostic_line.h"
-#include "countdown/wide_text.h"
+#include "text/diagnostic_line.h"
+#include "text/wide_text.h"
 
 #include <algorithm>
 #include <string_view>

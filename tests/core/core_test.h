@@ -2,7 +2,7 @@
 
 // What every table test of the core shares: doctest, and how its values read in a failure.
 
-#include "countdown/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <doctest.h>
 

@@ -3,6 +3,8 @@
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
 
+#include <utility>
+
 TEST_CASE("seconds from the hours and minutes entries")
 {
     const struct {
@@ -38,6 +40,29 @@ TEST_CASE("seconds from the hours and minutes entries")
     for (const auto &row : cases) {
         CAPTURE(row.name);
         CHECK(seconds_from_entries(row.hours, row.minutes) == row.seconds);
+    }
+}
+
+TEST_CASE("hours and minutes, rounded toward minus infinity")
+{
+    const struct {
+        std::int64_t seconds;
+        std::int64_t hours;
+        std::int64_t minutes;
+    } cases[] = {
+        {3600, 1, 0},
+        {60, 0, 1},
+        {119, 0, 1},
+        {0, 0, 0},
+        {-60, -1, 59},
+        {-3600, -1, 0},
+        {-1, -1, 59},
+        {largest, 2562047788015215, 30},
+        {smallest, -2562047788015216, 29},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.seconds);
+        CHECK(hours_minutes(row.seconds) == std::pair(row.hours, row.minutes));
     }
 }
 

@@ -1,10 +1,8 @@
 #include "core_test.h"
 
-#include "countdown/decimal_text.h"
 #include "countdown/set_action.h"
 #include "settings/settings_file.h"
-
-#include <utility>
+#include "text/decimal_text.h"
 
 TEST_CASE("the stored duration in a settings text")
 {
@@ -53,29 +51,6 @@ TEST_CASE("the text a save writes reads back")
         CAPTURE(row.seconds);
         CHECK(settings_text(row.seconds) == row.text);
         CHECK(parse_settings(row.text) == row.seconds);
-    }
-}
-
-TEST_CASE("hours and minutes, rounded toward minus infinity")
-{
-    const struct {
-        std::int64_t seconds;
-        std::int64_t hours;
-        std::int64_t minutes;
-    } cases[] = {
-        {3600, 1, 0},
-        {60, 0, 1},
-        {119, 0, 1},
-        {0, 0, 0},
-        {-60, -1, 59},
-        {-3600, -1, 0},
-        {-1, -1, 59},
-        {largest, 2562047788015215, 30},
-        {smallest, -2562047788015216, 29},
-    };
-    for (const auto &row : cases) {
-        CAPTURE(row.seconds);
-        CHECK(hours_minutes(row.seconds) == std::pair(row.hours, row.minutes));
     }
 }
 

@@ -78,7 +78,7 @@ TEST_CASE("one turn of the status line, and whether a count runs after it")
     };
     for (const turn_case &row : cases) {
         CAPTURE(row.name);
-        const Turn turn = decide_turn(row.text);
+        const turn_decision turn = decide_turn(row.text);
         CHECK(turn.new_text == row.new_text);
         CHECK(turn.shut_down == row.shut_down);
         CHECK(count_runs_after(turn) == row.count_runs);
@@ -96,13 +96,13 @@ TEST_CASE("a count runs down to the shutdown")
         CAPTURE(row.start);
         std::u16string line = countdown_text(row.start);
         for (int turn_number = 1; turn_number < row.turns; ++turn_number) {
-            const Turn turn = decide_turn(line);
+            const turn_decision turn = decide_turn(line);
             REQUIRE(!turn.shut_down);
             REQUIRE(turn.new_text == countdown_text(row.start - turn_number));
             CHECK(count_runs_after(turn));
             line = *turn.new_text;
         }
-        const Turn last = decide_turn(line);
+        const turn_decision last = decide_turn(line);
         CHECK(last.shut_down);
         CHECK(!count_runs_after(last));
     }
@@ -131,7 +131,7 @@ TEST_CASE("turns after a count has asked for the shutdown")
     };
     for (const auto &row : cases) {
         CAPTURE(row.name);
-        const Turn turn = decide_turn(row.text, row.asked_with);
+        const turn_decision turn = decide_turn(row.text, row.asked_with);
         CHECK(turn.new_text == row.new_text);
         CHECK(turn.shut_down == row.shut_down);
     }

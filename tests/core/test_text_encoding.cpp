@@ -1,7 +1,7 @@
 #include "core_test.h"
 
-#include "countdown/decimal_text.h"
-#include "countdown/text_encoding.h"
+#include "text/decimal_text.h"
+#include "text/text_encoding.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@ namespace
 {
 
 // The turn that a line's text gets when no shutdown has been asked for.
-Turn turn_on(std::u16string_view text)
+turn_decision turn_on(std::u16string_view text)
 {
     return decide_turn(text);
 }
@@ -60,7 +60,7 @@ TEST_CASE("a count warns once, on the turn that shows its last minute")
     std::u16string warned_at;
     int warnings = 0;
     for (;;) {
-        const Turn turn = turn_on(line);
+        const turn_decision turn = turn_on(line);
         const warning_step step = decide_warning(warned, true, turn);
         warned = step.warned;
         if (step.show) {

@@ -1,6 +1,6 @@
 #include "core_test.h"
 
-#include "countdown/whole_number.h"
+#include "text/whole_number.h"
 
 #include <string>
 

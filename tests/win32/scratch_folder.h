@@ -1,6 +1,6 @@
 #pragma once
 
-#include "countdown/wide_text.h"
+#include "text/wide_text.h"
 
 #include <doctest.h>
 

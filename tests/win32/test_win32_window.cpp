@@ -4,7 +4,7 @@
 #include "app/win32/text_entry.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
-#include "countdown/wide_text.h"
+#include "text/wide_text.h"
 
 #include <cstring>
 

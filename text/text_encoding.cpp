@@ -1,6 +1,6 @@
 #include "text_encoding.h"
 
-#include "countdown/utf16.h"
+#include "text/utf16.h"
 
 #include <utility>
 

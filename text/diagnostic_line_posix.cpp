@@ -1,6 +1,6 @@
 #include "diagnostic_line.h"
 
-#include "countdown/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <cstdio>
 

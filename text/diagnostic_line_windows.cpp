@@ -1,6 +1,6 @@
 #include "diagnostic_line.h"
 
-#include "countdown/wide_text.h"
+#include "text/wide_text.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "whole_number.h"
 
-#include "countdown/unicode_properties.h"
-#include "countdown/utf16.h"
+#include "text/unicode_properties.h"
+#include "text/utf16.h"
 
 #include <cstddef>
 #include <limits>
