@@ -1,8 +1,8 @@
 #include "accessibility.h"
 
 #include "app/accessible_names.h"
-#include "app/qt/main_window.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/window_widgets.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-struct main_window;
+#include "app/qt/window_widgets.h"
 
 // Gives every control the name and description that screen readers read for it, and the window
 // the title its picture shows.

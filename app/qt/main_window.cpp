@@ -11,10 +11,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 
 namespace
 {
+
+QRect to_qrect(rect place)
+{
+    return {place.x, place.y, place.width, place.height};
+}
+
+QSize to_qsize(extent size)
+{
+    return {size.width, size.height};
+}
 
 const QColor background = QColor::fromRgb(background_colour);
 const QSize fixed_window_size = to_qsize(window_size);

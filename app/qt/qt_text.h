@@ -1,17 +1,12 @@
 #pragma once
 
-#include "app/widget_table.h"
-
-#include <QPointF>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <QStringView>
 
 #include <string>
 #include <string_view>
 
-// The shared core's UTF-16 texts and the window table's geometry, as Qt holds them.
+// The shared core's UTF-16 texts as Qt holds them.
 
 inline QString to_qstring(std::u16string_view text)
 {
@@ -26,19 +21,4 @@ inline QString to_qstring(std::string_view latin1)
 inline std::u16string to_u16string(QStringView text)
 {
     return std::u16string(text.utf16(), std::size_t(text.size()));
-}
-
-inline QRect to_qrect(rect place)
-{
-    return {place.x, place.y, place.width, place.height};
-}
-
-inline QPointF to_qpointf(point centre)
-{
-    return {centre.x, centre.y};
-}
-
-inline QSize to_qsize(extent size)
-{
-    return {size.width, size.height};
 }

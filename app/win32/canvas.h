@@ -1,15 +1,10 @@
 #pragma once
 
-#include "app/win32/main_window.h"
+#include "app/win32/window_state.h"
 
 #include <windows.h>
 
 // Drawing the canvas and what lies on it.
-
-inline COLORREF colour_ref(unsigned rgb)
-{
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
 
 // The white canvas with its pictures, in the window's client coordinates.
 void paint_canvas(HDC target, const main_window &ui);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/win32/main_window.h"
+#include "app/win32/window_state.h"
 #include "countdown/ticker.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/win32/main_window.h"
+#include "app/win32/window_state.h"
 #include "countdown/ticker.h"
 
 // The ticker's view of the window's status line. Turns wait in the window's queue, and a message

@@ -1,17 +1,12 @@
 #pragma once
 
-#include "app/win32/main_window.h"
+#include "app/win32/window_state.h"
 
 #include <string_view>
 #include <windows.h>
 
 // What depends on the monitor's DPI: the window's size and place, the controls' places, the
 // pictures, the icons and the entries' font.
-
-inline constexpr DWORD main_window_style =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-// A narrow caption and no task-bar button.
-inline constexpr DWORD main_window_ex_style = WS_EX_TOOLWINDOW;
 
 // A picture from the assets folder at the window's DPI.
 picture load_face(const main_window &ui, std::string_view file_name);

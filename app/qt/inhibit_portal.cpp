@@ -135,4 +135,4 @@ void ask_portal(QObject *context, const route_answer &answer)
     (new portal_request(context, QDBusConnection::sessionBus(), answer))->ask();
 }
 
-#include "portal_inhibit.moc"
+#include "inhibit_portal.moc"
