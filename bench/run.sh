@@ -13,12 +13,11 @@ start_up_runs=31
 idle_count=30
 
 "$root/scripts/install-deps.sh" --bench --windows
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+cmake -S "$root" --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
 cmake --build "$build"
 tools="$build/bench"
-cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+cmake -S "$root" --preset windows -B "$windows_build" -DBUILD_TESTING=OFF \
     -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
 cmake --build "$windows_build" --target shutdown-timer bare_window_win32
 

@@ -9,8 +9,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${BUILD_DIR:-$root/build-windows}"
 
 "$root/scripts/install-deps.sh" --windows
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBUILD_TESTING=OFF
+cmake -S "$root" --preset windows -B "$build" -DBUILD_TESTING=OFF
 cmake --build "$build" --target shutdown-timer windows_zip
 
 "$root/scripts/check-windows-imports.sh" "$build/shutdown-timer.exe"

@@ -19,11 +19,10 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan_suppressions.txt"
 export TSAN_OPTIONS="suppressions=$root/tests/tsan_suppressions.txt:halt_on_error=1"
 
-# build_with FOLDER SANITIZERS
+# build_with FOLDER PRESET
 build_with() {
     rm -rf "$1"
-    CC=clang CXX=clang++ cmake -S "$root" -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DSHUTDOWN_TIMER_SANITIZE="$2"
+    cmake -S "$root" --preset "$2" -B "$1"
     cmake --build "$1"
 }
 
@@ -31,12 +30,12 @@ for configuration in "${configurations[@]}"; do
     case "$configuration" in
     address)
         build="${ASAN_BUILD_DIR:-$root/build-asan}"
-        build_with "$build" address,undefined
+        build_with "$build" asan
         ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)"
         ;;
     thread)
         build="${TSAN_BUILD_DIR:-$root/build-tsan}"
-        build_with "$build" thread
+        build_with "$build" tsan
         ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" -L threaded
         ;;
     *)

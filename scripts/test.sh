@@ -10,12 +10,11 @@ windows_build="${WINDOWS_BUILD_DIR:-$root/build-test-windows}"
 
 "$root/scripts/install-deps.sh" --test
 rm -rf "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" --preset default -B "$build"
 cmake --build "$build"
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$(nproc)"
 
 rm -rf "$windows_build"
-cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake"
+cmake -S "$root" --preset windows -B "$windows_build"
 cmake --build "$windows_build"
 ctest --test-dir "$windows_build" --output-on-failure --timeout 300 -j "$(nproc)"
