@@ -21,7 +21,7 @@ kind=$4
 program=$(readlink -f "$5")
 shift 5
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../tests/stand_ins.sh"
+source "$here/../tests/support/stand_ins.sh"
 
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -48,7 +48,7 @@ results="$work/results"
 measure() {
     local names=$1 figures
     shift
-    figures=$(bash "$root/tests/with_private_buses.sh" "$@")
+    figures=$(bash "$root/tests/support/with_private_buses.sh" "$@")
     paste -d ' ' <(tr ' ' '\n' <<< "$names") <(tr ' ' '\n' <<< "$figures") >> "$results"
 }
 
@@ -62,7 +62,7 @@ measure "late_per_turn late_total late_turns" "$tools/lateness_bench"
 echo "Measuring idle load, in front and behind, about $((4 * idle_count + 20)) s..." >&2
 # On buses of their own: at zero the program asks the desktop's session manager to power off,
 # which the stand-in commands on the PATH would not catch.
-on_buses=(bash "$root/tests/with_private_buses.sh")
+on_buses=(bash "$root/tests/support/with_private_buses.sh")
 for place in front behind; do
     measure "${place}_ms ${place}_seconds ${place}_kib" "${on_buses[@]}" \
         bash "$root/bench/idle_load.sh" \

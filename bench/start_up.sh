@@ -17,7 +17,7 @@ baseline_mode=$5
 baseline=$(readlink -f "$6")
 launcher=("${@:7}")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source "$here/../tests/stand_ins.sh"
+source "$here/../tests/support/stand_ins.sh"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

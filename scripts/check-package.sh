@@ -41,7 +41,7 @@ zcat "$unpacked/usr/share/doc/shutdown-timer/changelog.gz" | head -n 1 | grep -q
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "== not root: started from the package unpacked into $unpacked with dpkg-deb -x, not installed"
-    "$root/tests/with_xvfb.sh" bash "$root/tests/start_by_name.sh" "$unpacked/usr/bin"
+    "$root/tests/support/with_xvfb.sh" bash "$root/tests/support/start_by_name.sh" "$unpacked/usr/bin"
     exit 0
 fi
 
@@ -51,7 +51,7 @@ dpkg-query -W shutdown-timer > /dev/null 2>&1 && fail "shutdown-timer is install
 trap 'apt-get "${lock_wait[@]}" purge -y -q shutdown-timer > /dev/null 2>&1 || true; rm -rf "$work"' EXIT
 DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" install -y -q "$deb"
 dpkg -L shutdown-timer > "$work/files"
-"$root/tests/with_xvfb.sh" bash "$root/tests/start_by_name.sh" /usr/bin
+"$root/tests/support/with_xvfb.sh" bash "$root/tests/support/start_by_name.sh" /usr/bin
 DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" purge -y -q shutdown-timer
 [[ "$(dpkg-query -W -f='${db:Status-Status}' shutdown-timer 2>/dev/null || true)" =~ ^(not-installed)?$ ]] ||
     fail "shutdown-timer is still known to dpkg after the purge"

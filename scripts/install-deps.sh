@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and running the program need, and with
-# --test, --bench, --clang, --package, --screenshot or --windows what the tests, the benchmarks,
-# the sanitizer and fuzz builds, the Debian package and its checks, the screenshot or the Windows
-# build need; nothing when they are all there already.
+# --test, --bench, --clang, --format, --package, --screenshot or --windows what the tests, the
+# benchmarks, the sanitizer and fuzz builds, the format check, the Debian package and its checks,
+# the screenshot or the Windows build need; nothing when they are all there already.
 set -euo pipefail
 
 # qt6-wayland lets the program run natively in a Wayland session rather than through XWayland.
@@ -30,6 +30,8 @@ for option in "$@"; do
         wine wine64 fonts-wine) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
+    # clang-format for the format check, and git to list the files it checks.
+    --format) packages+=(clang-format git) ;;
     # dpkg-dev and file for CPack's package with its computed dependencies; the checkers; an X
     # server to start the installed program on.
     --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
@@ -38,7 +40,7 @@ for option in "$@"; do
     # MinGW-w64 with the posix thread model, which std::thread needs; Python's zipfile for the zip.
     --windows) packages+=(g++-mingw-w64-x86-64-posix python3) ;;
     *)
-        echo "Unknown option '$option': use --test, --bench, --clang, --package, --screenshot or --windows." >&2
+        echo "Unknown option '$option': use --test, --bench, --clang, --format, --package, --screenshot or --windows." >&2
         exit 2
         ;;
     esac

@@ -16,8 +16,8 @@ configurations=("$@")
 # suppression files, which say why.
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan_suppressions.txt"
-export TSAN_OPTIONS="suppressions=$root/tests/tsan_suppressions.txt:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/support/lsan_suppressions.txt"
+export TSAN_OPTIONS="suppressions=$root/tests/support/tsan_suppressions.txt:halt_on_error=1"
 
 # build_with FOLDER PRESET
 build_with() {

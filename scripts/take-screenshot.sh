@@ -8,12 +8,12 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 if [[ "${1:-}" != --on-display ]]; then
     "$root/scripts/install-deps.sh" --screenshot
-    exec "$root/tests/with_xvfb.sh" -s 1600x1200x24 bash "$0" --on-display "$@"
+    exec "$root/tests/support/with_xvfb.sh" -s 1600x1200x24 bash "$0" --on-display "$@"
 fi
 program=$(readlink -f "${2:-$root/build/shutdown-timer}")
 output="$root/packaging/linux/screenshot.png"
 
-source "$root/tests/stand_ins.sh"
+source "$root/tests/support/stand_ins.sh"
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 make_stand_ins "$work/stand-ins" "$work/calls.log"

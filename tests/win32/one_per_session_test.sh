@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine started again while a copy of it runs, as a user starts it
-# again to find its window. Run it under tests/with_xvfb.sh and own_prefix.sh: the prefix and its
-# Wine server are the test's own session. The stand-in for the shutdown command is a shutdown.bat
-# in each working directory.
+# again to find its window. Run it under tests/support/with_xvfb.sh and own_prefix.sh: the prefix
+# and its Wine server are the test's own session. The stand-in for the shutdown command is a
+# shutdown.bat in each working directory.
 #   one_per_session_test.sh PROGRAM.exe WINDOW_PROBE.exe
 set -euo pipefail
 

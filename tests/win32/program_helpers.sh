@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # What the tests of the real Windows program under Wine share; sourced by them, which run under
-# tests/with_xvfb.sh and own_prefix.sh. They set $program and $probe_exe (window_probe.exe) first,
-# and work in the folder where the program's shutdown.bat stand-in lies.
+# tests/support/with_xvfb.sh and own_prefix.sh. They set $program and $probe_exe (window_probe.exe)
+# first, and work in the folder where the program's shutdown.bat stand-in lies.
 
-# shellcheck source=../wait_for.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
+# shellcheck source=../support/wait_for.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 

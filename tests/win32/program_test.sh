@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real Windows program under Wine in a fresh working directory on an X display (run it
-# under tests/with_xvfb.sh and own_prefix.sh) and uses it as a person would. The stand-in for the
-# shutdown command is a shutdown.bat in the working directory, which the command processor finds
-# before the system's own, and which only records its arguments.
+# under tests/support/with_xvfb.sh and own_prefix.sh) and uses it as a person would. The stand-in
+# for the shutdown command is a shutdown.bat in the working directory, which the command processor
+# finds before the system's own, and which only records its arguments.
 #   program_test.sh PROGRAM.exe WINDOW_PROBE.exe
 set -euo pipefail
 

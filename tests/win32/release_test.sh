@@ -3,10 +3,10 @@
 # stamped with the release's time and described by its version information; the zip holding the
 # program, its assets and a README.txt that Notepad reads rightly, every entry with the release's
 # time; and the zip's exe, the very one the other tests run, starting from the unzipped folder
-# with its pictures found. Run it under tests/with_xvfb.sh and own_prefix.sh.
+# with its pictures found. Run it under tests/support/with_xvfb.sh and own_prefix.sh.
 #   release_test.sh PROGRAM.exe ZIP VERSION_PROBE.exe WINDOW_PROBE.exe VERSION EPOCH COPYRIGHT_FILE
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/../wait_for.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
 
 program=$(readlink -f "$1")
 zip=$(readlink -f "$2")

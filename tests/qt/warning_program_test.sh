@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program's warning before the shutdown, against a stand-in for the desktop's notification
-# service (tests/stand_in_notifications.cpp) on a session bus of the test's own. Run it under
-# tests/with_xvfb.sh and tests/with_private_buses.sh.
+# service (tests/qt/stand_in_notifications.cpp) on a session bus of the test's own. Run it under
+# tests/support/with_xvfb.sh and tests/support/with_private_buses.sh.
 #   warning_program_test.sh PATH-TO-PROGRAM PATH-TO-STAND-IN-SERVICE
 set -euo pipefail
 
@@ -10,7 +10,7 @@ stand_in=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${service:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
 
 log="$work/log"
 calls="$work/calls.log"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The real program holding off idle suspend while it counts, against stand-ins for the four
-# services (tests/stand_in_inhibitors.cpp) on buses of the test's own. Run it under
-# tests/with_xvfb.sh and tests/with_private_buses.sh. The shutdown commands' stand-ins write into
-# the services' log, so that it holds the order in which things happened.
+# The real program holding off idle suspend while it counts, against stand-ins for the four services
+# (tests/qt/stand_in_inhibitors.cpp) on buses of the test's own. Run it under
+# tests/support/with_xvfb.sh and tests/support/with_private_buses.sh. The shutdown commands'
+# stand-ins write into the services' log, so that it holds the order in which things happened.
 #   keep_awake_program_test.sh PATH-TO-PROGRAM PATH-TO-STAND-IN-SERVICES
 set -euo pipefail
 
@@ -11,7 +11,7 @@ stand_in=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${services:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
 
 log="$work/log"
 make_stand_ins "$work/stubs" "$log"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program without a display it can use (run it under tests/with_xvfb.sh and
-# tests/with_private_buses.sh), with stand-ins for the shutdown commands first on PATH.
+# Starts the real program without a display it can use (run it under tests/support/with_xvfb.sh and
+# tests/support/with_private_buses.sh), with stand-ins for the shutdown commands first on PATH.
 #   display_test.sh PATH-TO-PROGRAM
 set -euo pipefail
 
@@ -8,7 +8,7 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
 
 make_stand_ins "$work/stubs" "$work/calls.log"
 export PATH="$work/stubs:$PATH"

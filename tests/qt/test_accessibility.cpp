@@ -254,7 +254,7 @@ void test_accessibility::a_focused_button_looks_as_before()
 
 // Screen readers read the status line's text as its value whenever they ask for it, as the
 // ticker rewrites it. (That the rewrites are not announced is seen from outside, on the
-// accessibility bus: tests/accessibility_test.py.)
+// accessibility bus: tests/qt/accessibility_test.py.)
 void test_accessibility::the_count_is_read_as_the_status_line_value()
 {
     const main_window ui = build_test_window(*work);

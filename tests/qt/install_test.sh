@@ -4,12 +4,12 @@
 # was configured with. Each install must write nothing outside its folder (strace watches every
 # file it changes) and give the whole layout there, with the link on the PATH leading to the
 # program beside its assets. Then starts the installed program by its bare name. Run it under
-# tests/with_xvfb.sh.
+# tests/support/with_xvfb.sh.
 #   install_test.sh BUILD_FOLDER
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-source_folder=$(dirname "$here")
+source_folder=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 work=$(realpath "$(mktemp -d)")
 trap 'rm -rf "$work"' EXIT
@@ -99,5 +99,5 @@ install_into "$work/e" env DESTDIR="$work/e/stage" \
 check_layout "$work/e/stage/opt/shutdown-timer"
 
 echo "The program installed with --prefix, started by its bare name"
-bash "$here/start_by_name.sh" "$work/a/usr/bin"
+bash "$here/../support/start_by_name.sh" "$work/a/usr/bin"
 echo "PASS"

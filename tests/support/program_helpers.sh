@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# What the tests of the real program share; sourced by them, which run under tests/with_xvfb.sh.
-# They set $work, a scratch folder of their own, before they start the program, and those with
-# stand-in services on their buses set $stand_in, the stand-ins' program, and $log, their log.
+# What the tests of the real program share; sourced by them, which run under
+# tests/support/with_xvfb.sh. They set $work, a scratch folder of their own, before they start the
+# program, and those with stand-in services on their buses set $stand_in, the stand-ins' program,
+# and $log, their log.
 
 # shellcheck source=stand_ins.sh
 source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"

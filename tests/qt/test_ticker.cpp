@@ -316,8 +316,11 @@ void test_ticker::set_with_no_time_never_shuts_down()
     ui.entry_3->setText(QStringLiteral("500"));
     countdown_ticker ticker(qt_status_line_host(ui.entry_3),
                             shut_down_with_command(recorder(record)), 10ms);
+    // The first turn is caught as it happens: the next one comes 10 ms later.
+    QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
     ticker.start();
-    QTRY_COMPARE(ui.entry_3->text(), QStringLiteral("499秒后关机"));
+    QVERIFY(turn.wait(5000));
+    QCOMPARE(turn.constFirst().constFirst().toString(), QStringLiteral("499秒后关机"));
 
     for (const QString &typo : {QString(), QStringLiteral("0"), QStringLiteral("one")}) {
         ui.entry_1->setText(typo);

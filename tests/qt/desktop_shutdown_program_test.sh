@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The real program at zero, against stand-in session managers (tests/stand_in_session_managers.cpp)
-# on buses of the test's own: it asks the desktop, names the route on standard error, and hands
-# over the command only where no session manager runs. Run it under tests/with_xvfb.sh and
-# tests/with_private_buses.sh. The shutdown commands' stand-ins write into the managers' log.
+# The real program at zero, against stand-in session managers
+# (tests/qt/stand_in_session_managers.cpp) on buses of the test's own: it asks the desktop, names
+# the route on standard error, and hands over the command only where no session manager runs. Run it
+# under tests/support/with_xvfb.sh and tests/support/with_private_buses.sh. The shutdown commands'
+# stand-ins write into the managers' log.
 #   desktop_shutdown_program_test.sh PATH-TO-PROGRAM PATH-TO-STAND-IN-MANAGERS
 set -euo pipefail
 
@@ -11,7 +12,7 @@ stand_in=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${services:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
 
 log="$work/log"
 export PATH="$work/stubs:$PATH"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program started again while a copy of it runs, as a user starts it from the menu or a
-# terminal. Run it under tests/with_xvfb.sh, which gives it a runtime folder of its own, and under
-# tests/with_private_buses.sh, or with "no-bus" for a session without any bus. Stand-ins for the
-# shutdown commands come first on PATH.
+# terminal. Run it under tests/support/with_xvfb.sh, which gives it a runtime folder of its own, and
+# under tests/support/with_private_buses.sh, or with "no-bus" for a session without any bus.
+# Stand-ins for the shutdown commands come first on PATH.
 #   one_per_session_test.sh PATH-TO-PROGRAM [no-bus]
 set -euo pipefail
 
@@ -10,9 +10,9 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
 
-[[ -d "${XDG_RUNTIME_DIR:-}" ]] || fail "no runtime folder of the test's own: run it under tests/with_xvfb.sh"
+[[ -d "${XDG_RUNTIME_DIR:-}" ]] || fail "no runtime folder of the test's own: run it under tests/support/with_xvfb.sh"
 if [[ "${2:-}" == no-bus ]]; then
     # Addresses where no bus listens, so that the machine's own are never asked either.
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"

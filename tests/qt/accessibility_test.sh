@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program with Qt's accessibility bridge on and reads and drives it from the AT-SPI
-# bus as a screen reader user would (run it under tests/with_xvfb.sh): a session bus of its own,
-# on which D-Bus starts the AT-SPI bus, and stand-ins for the shutdown commands first on PATH.
+# bus as a screen reader user would (run it under tests/support/with_xvfb.sh): a session bus of its
+# own, on which D-Bus starts the AT-SPI bus, and stand-ins for the shutdown commands first on PATH.
 #   accessibility_test.sh PATH-TO-PROGRAM
 set -euo pipefail
 
@@ -10,7 +10,7 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-source "$here/stand_ins.sh"
+source "$here/../support/stand_ins.sh"
 make_stand_ins "$work/stubs" "$work/calls.log"
 export PATH="$work/stubs:$PATH"
 check_stand_ins "$work/stubs"

@@ -3,7 +3,7 @@
 # directory, with stand-ins for the shutdown commands first on the PATH and BIN_FOLDER next. Checks
 # that the link there runs the program beside its assets folder, that the window appears with
 # every picture found and the settings file made in the working directory, and that the window's
-# close button ends it without a shutdown call. Run it under tests/with_xvfb.sh.
+# close button ends it without a shutdown call. Run it under tests/support/with_xvfb.sh.
 #   start_by_name.sh BIN_FOLDER
 set -euo pipefail
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program in a fresh working directory on an X display (run it under
-# tests/with_xvfb.sh, and tests/with_private_buses.sh to keep it off the machine's own buses) and
-# uses it as a person would, with stand-ins for the shutdown commands first on PATH.
+# tests/support/with_xvfb.sh, and tests/support/with_private_buses.sh to keep it off the machine's
+# own buses) and uses it as a person would, with stand-ins for the shutdown commands first on PATH.
 #   program_test.sh PATH-TO-PROGRAM
 set -euo pipefail
 
@@ -9,7 +9,7 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
 
 # Stand-ins that only record how they were called.
 mkdir "$work/bin" "$work/run"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Fails, naming each file and line, when clang-format would change a C++ source or header of the
+# project: the sources follow .clang-format, as Debian 12's clang-format (14) applies it. To put a
+# file right: clang-format -i FILE.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/install-deps.sh" --format
+cd "$root"
+if ! git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; then
+    echo "These files do not follow .clang-format ($(clang-format --version)); run clang-format -i on them." >&2
+    exit 1
+fi
