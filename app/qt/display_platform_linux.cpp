@@ -1,9 +1,10 @@
 #include "display_platform.h"
 
+#include "text/diagnostic_line.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -53,6 +54,6 @@ bool choose_display_platform()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland;xcb"));
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || (wayland && compositor_answers()))
         return true;
-    std::fputs("no graphical display: start shutdown-timer from a desktop session\n", stderr);
+    write_diagnostic_line(u"no graphical display: start shutdown-timer from a desktop session");
     return false;
 }

@@ -1,12 +1,12 @@
 #include "keep_awake.h"
 
 #include "app/qt/inhibit_routes.h"
+#include "text/diagnostic_line.h"
 
 #include <QObject>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 
 namespace
 {
@@ -90,9 +90,9 @@ struct keep_awake::system_hold {
         if (told_none_holds)
             return;
         told_none_holds = true;
-        std::fputs("shutdown-timer: no session manager, portal, power manager or logind holds off "
-                   "idle suspend; the system may suspend itself before the count ends\n",
-                   stderr);
+        write_diagnostic_line(u"shutdown-timer: no session manager, portal, power manager or "
+                              u"logind holds off idle suspend; the system may suspend itself "
+                              u"before the count ends");
     }
 };
 

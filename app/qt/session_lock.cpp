@@ -2,13 +2,14 @@
 
 #include "app/one_per_session.h"
 #include "app/qt/bring_forward.h"
+#include "text/diagnostic_line.h"
+#include "text/text_encoding.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>
 #include <QWidget>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -58,11 +59,14 @@ descriptor unix_stream_socket()
     return descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
 }
 
+void say(const std::string &line)
+{
+    write_diagnostic_line(u"shutdown-timer: " + decode_utf8_replacing(line));
+}
+
 void say_check_failed(const std::string &reason)
 {
-    std::fprintf(stderr,
-                 "shutdown-timer: cannot tell whether another copy runs (%s); starting anyway\n",
-                 reason.c_str());
+    say("cannot tell whether another copy runs (" + reason + "); starting anyway");
 }
 
 std::string failure_at(const std::string &path)
@@ -170,8 +174,7 @@ void accept_waiting(QSocketNotifier *listening, QWidget *window)
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return;
         // Such as too many open files: the waiting start would wake the notifier again at once.
-        std::fprintf(stderr, "shutdown-timer: stops answering later starts (%s)\n",
-                     std::strerror(errno));
+        say(std::string("stops answering later starts (") + std::strerror(errno) + ")");
         listening->setEnabled(false);
         return;
     }
@@ -292,10 +295,8 @@ session_lock lock_session_or_hand_over(const session_place &place)
     case start_outcome::handed_over:
         return {true, nullptr};
     case start_outcome::no_answer:
-        std::fprintf(stderr,
-                     "shutdown-timer: the copy already running did not answer within %lld s; "
-                     "starting another\n",
-                     static_cast<long long>(longest_wait_for_running_copy.count()));
+        say("the copy already running did not answer within " +
+            std::to_string(longest_wait_for_running_copy.count()) + " s; starting another");
         return {};
     case start_outcome::check_failed:
         return {};
