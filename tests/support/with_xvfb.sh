@@ -14,7 +14,10 @@ fi
 
 display_file=$(mktemp)
 runtime_folder=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$display_file" 2> /dev/null &
+# -noreset: by default the server resets once its last client has gone, as when a test ends one
+# copy of the program before it starts the next, and a client that connects meanwhile is turned
+# away ("could not connect to display").
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$display_file" 2> /dev/null &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$display_file" "$runtime_folder"' EXIT
 
