@@ -12,14 +12,20 @@ windows_build="${WINDOWS_BUILD_DIR:-$root/build-bench-windows}"
 start_up_runs=31
 idle_count=30
 
-"$root/scripts/install-deps.sh" --bench --windows
-cmake -S "$root" --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
-cmake --build "$build"
 tools="$build/bench"
-cmake -S "$root" --preset windows -B "$windows_build" -DBUILD_TESTING=OFF \
-    -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
-cmake --build "$windows_build" --target shutdown-timer bare_window_win32
+
+# Builds, then runs the measurements on an X server of their own, with a runtime folder of their
+# own as a desktop session has.
+if [[ "${1:-}" != --on-display ]]; then
+    "$root/scripts/install-deps.sh" --bench --windows
+    cmake -S "$root" --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
+    cmake --build "$build"
+    cmake -S "$root" --preset windows -B "$windows_build" -DBUILD_TESTING=OFF \
+        -DSHUTDOWN_TIMER_BENCHMARKS=ON > /dev/null
+    cmake --build "$windows_build" --target shutdown-timer bare_window_win32
+    exec bash "$root/tests/support/with_xvfb.sh" -s 1024x768x24 bash "$0" --on-display
+fi
 
 # The Wine prefix of the Windows measurements, with its server, goes at the end.
 stop_wine() {
@@ -27,20 +33,7 @@ stop_wine() {
     bash "$root/tests/win32/wine_prefix.sh" remove "$windows_build"
 }
 work=$(mktemp -d)
-trap 'stop_wine; kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-# An X server of its own, on the first free display; a desktop session has a runtime folder.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-for ((wait = 0; wait < 100; wait++)); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-[[ -s "$work/display" ]] || { echo "bench: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+trap 'stop_wine; rm -rf "$work"' EXIT
 
 results="$work/results"
 # Runs a measurement and files its figures under the given names. It runs on D-Bus buses of its
