@@ -11,7 +11,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 self="$root/scripts/check-run.sh"
-# shellcheck source=../tests/support/program_helpers.sh
 source "$root/tests/support/program_helpers.sh"
 
 # What doctest-dev installs, and each python3 on the PATH or in the usual places.
