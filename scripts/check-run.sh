@@ -3,9 +3,10 @@
 # this checkout's commit, configures, builds and starts the program, whose window must appear and
 # whose close button must end it. What only the tests need is hidden meanwhile, in a mount
 # namespace of its own: empty folders over doctest's headers and CMake files, and a file that
-# cannot run over each python3, so that a build of the program that looks for them fails here. The
-# program runs on an X server and private buses of its own, with stand-in shutdown commands first
-# on the PATH and a scratch folder for its settings file. Needs root, for the mounts.
+# cannot run over each python3, Wine program and, once the test's own X server runs, Xvfb, so that
+# a build of the program that looks for them fails here. The program runs on that X server and on
+# private buses of its own, with stand-in shutdown commands first on the PATH and a scratch folder
+# for its settings file. Needs root, for the mounts.
 #   scripts/check-run.sh
 set -euo pipefail
 
@@ -13,36 +14,49 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 self="$root/scripts/check-run.sh"
 source "$root/tests/support/program_helpers.sh"
 
-# What doctest-dev installs, and each python3 on the PATH or in the usual places.
-hidden_folders=(/usr/include/doctest /usr/lib/cmake/doctest)
-pythons() {
-    local folder file
+# Every program on the PATH or in the usual folders whose name matches a pattern, links resolved.
+programs_named() {
+    local folder pattern file
     for folder in ${PATH//:/ } /usr/bin /usr/local/bin; do
-        for file in "$folder"/python3 "$folder"/python3.[0-9]*; do
-            [[ -x "$file" && "$file" != *-config ]] && readlink -f "$file"
+        for pattern in "$@"; do
+            for file in "$folder"/$pattern; do
+                if [[ -f "$file" && -x "$file" && "$file" != *-config ]]; then
+                    readlink -f "$file"
+                fi
+            done
         done
     done | sort -u
+}
+
+# Puts a file that cannot run over each program named.
+hide_programs() {
+    local file
+    for file in $(programs_named "$@"); do
+        mount --bind "$work/cannot-run" "$file"
+    done
+    [[ -z "$(programs_named "$@")" ]] || fail "still runnable: $(programs_named "$@")"
 }
 
 # The step run in the namespace: the mounts, then run.sh on an X server and buses of its own.
 hide_and_start() {
     mkdir "$work/empty"
-    : > "$work/no-python"
-    local folder file
-    for folder in "${hidden_folders[@]}"; do
-        [[ -d "$folder" ]] && mount --bind "$work/empty" "$folder"
-    done
-    for file in $(pythons); do
-        mount --bind "$work/no-python" "$file"
+    : > "$work/cannot-run"
+    local folder
+    # What doctest-dev installs.
+    for folder in /usr/include/doctest /usr/lib/cmake/doctest; do
+        if [[ -d "$folder" ]]; then
+            mount --bind "$work/empty" "$folder"
+        fi
     done
     [[ ! -e /usr/include/doctest/doctest.h ]] || fail "doctest's headers are still there"
-    [[ -z "$(pythons)" ]] || fail "python3 can still run: $(pythons)"
+    hide_programs python3 'python3.[0-9]*' 'wine*'
     bash "$root/tests/support/with_xvfb.sh" bash "$root/tests/support/with_private_buses.sh" \
         bash "$self" --start "$work"
 }
 
 # The step on the X server: run.sh started as a user would, its window, then the close button.
 start_and_close() {
+    hide_programs Xvfb
     make_stand_ins "$work/stand-ins" "$work/calls.log"
     export PATH="$work/stand-ins:$PATH"
     check_stand_ins "$work/stand-ins"
@@ -78,7 +92,7 @@ case "${1:-}" in
     trap 'rm -rf "$work"' EXIT
     git clone --quiet "$root" "$work/clone"
     echo "== scripts/run.sh in a fresh clone at $(git -C "$work/clone" rev-parse --short HEAD)," \
-        "without doctest and python3"
+        "without doctest, python3, Wine and Xvfb"
     unshare --mount bash "$self" --hide "$work"
     echo "PASS: scripts/run.sh built and started the program, and its close button ended it"
     ;;
