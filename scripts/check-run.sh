@@ -88,6 +88,7 @@ case "${1:-}" in
     start_and_close
     ;;
 "")
+    [[ $(id -u) -eq 0 ]] || fail "check-run.sh needs root, for the mounts that hide the tests' tools"
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
     git clone --quiet "$root" "$work/clone"
