@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+"$root/scripts/install-deps.sh" --package-check
 BUILD_DIR="$build" "$root/scripts/package-deb.sh"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 deb="$build/shutdown-timer_${version}_amd64.deb"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and running the program need, and with
-# --test, --bench, --clang, --format, --package, --screenshot or --windows what the tests, the
-# benchmarks, the sanitizer and fuzz builds, the format check, the Debian package and its checks,
-# the screenshot or the Windows build need; nothing when they are all there already.
+# --test, --bench, --clang, --format, --package, --package-check, --screenshot or --windows what
+# the tests, the benchmarks, the sanitizer and fuzz builds, the format check, the Debian package,
+# its checks, the screenshot or the Windows build need; nothing when they are all there already.
 set -euo pipefail
 
 # qt6-wayland lets the program run natively in a Wayland session rather than through XWayland.
@@ -32,15 +32,16 @@ for option in "$@"; do
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
     # clang-format for the format check, and git to list the files it checks.
     --format) packages+=(clang-format git) ;;
-    # dpkg-dev and file for CPack's package with its computed dependencies; the checkers; an X
-    # server to start the installed program on.
-    --package) packages+=(dpkg-dev file lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
+    # dpkg-dev and file for CPack's package with its computed dependencies.
+    --package) packages+=(dpkg-dev file) ;;
+    # The package's checkers, and an X server to start the installed program on.
+    --package-check) packages+=(lintian desktop-file-utils appstream xvfb xauth xdotool) ;;
     # ImageMagick's import to take the screenshot of the window.
     --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
     # MinGW-w64 with the posix thread model, which std::thread needs; Python's zipfile for the zip.
     --windows) packages+=(g++-mingw-w64-x86-64-posix python3) ;;
     *)
-        echo "Unknown option '$option': use --test, --bench, --clang, --format, --package, --screenshot or --windows." >&2
+        echo "Unknown option '$option': use --test, --bench, --clang, --format, --package, --package-check, --screenshot or --windows." >&2
         exit 2
         ;;
     esac

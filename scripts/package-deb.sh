@@ -16,6 +16,6 @@ cd "$root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-    cmake -S "$root" --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    cmake -S "$root" --preset program -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build"
 cpack --config "$build/CPackConfig.cmake" -B "$build"

@@ -19,7 +19,8 @@ start_program() {
     "$@" 2> "$work/stderr.log" &
     pid=$!
     wait_for 30 has_window || fail "no window appeared"
-    # The idle text arrives on the first turn, about a second after start.
+    # The first turn writes the idle text as soon as the ticker starts, before its first pause;
+    # the wait lets that turn land before a test reads or types into the line.
     sleep 1.5
 }
 
