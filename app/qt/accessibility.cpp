@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string_view>
 
 namespace
 {
