@@ -20,23 +20,22 @@ set(core_sources
 )
 
 # What differs from one system to the next: the shutdown command, how the command processor is
-# started, where the program's log goes, and the file calls under the settings store.
+# started, where the program's log goes, and the file calls under the settings store. A port to
+# another system adds its branch here, with its own files for the same headers (HACKING.md, "The
+# layers").
 if(WIN32)
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_windows.cpp
         ${core_source_root}/countdown/command_processor_windows.cpp
         ${core_source_root}/text/diagnostic_line_windows.cpp
         ${core_source_root}/settings/plain_file_windows.cpp)
-elseif(APPLE)
-    list(APPEND core_sources
-        ${core_source_root}/countdown/shutdown_command_macos.cpp
-        ${core_source_root}/countdown/command_processor_posix.cpp
-        ${core_source_root}/text/diagnostic_line_posix.cpp
-        ${core_source_root}/settings/plain_file_posix.cpp)
-else()
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_linux.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
         ${core_source_root}/text/diagnostic_line_posix.cpp
         ${core_source_root}/settings/plain_file_posix.cpp)
+else()
+    message(FATAL_ERROR "The program is built and tested on Linux and Windows only, not on "
+        "${CMAKE_SYSTEM_NAME}: a port adds its own files for the system (see HACKING.md)")
 endif()

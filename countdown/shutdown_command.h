@@ -3,7 +3,7 @@
 #include <string>
 
 // The system's command that powers the computer off at once. Each system has its own
-// (shutdown_command_linux.cpp, shutdown_command_macos.cpp, shutdown_command_windows.cpp).
+// (shutdown_command_linux.cpp, shutdown_command_windows.cpp).
 std::u16string shutdown_command();
 
 // Hands a command to the system's command processor, waits for it and gives its exit status;

@@ -3,17 +3,36 @@
 #include "app/accessible_names.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/window_widgets.h"
+#include "app/widget_table.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
-#include <cstddef>
-#include <iterator>
+#include <array>
 #include <string_view>
 
 namespace
 {
+
+// A control of the window, with how the widget table says it is reached and read.
+struct accessible_control {
+    QWidget *widget;
+    const control_access *access;
+};
+
+// The controls in the order they are made.
+std::array<accessible_control, 7> controls(const main_window &ui)
+{
+    namespace table = widget_table;
+    return {{{ui.button_1, &table::button_1.access},
+             {ui.entry_1, &table::entry_1.access},
+             {ui.entry_2, &table::entry_2.access},
+             {ui.button_2, &table::button_2.access},
+             {ui.button_3, &table::button_3.access},
+             {ui.button_4, &table::button_4.access},
+             {ui.entry_3, &table::entry_3.access}}};
+}
 
 void name(QWidget *widget, std::u16string_view accessible_name,
           std::u16string_view description = {})
@@ -26,23 +45,23 @@ void name(QWidget *widget, std::u16string_view accessible_name,
 
 void name_for_assistive_technology(const main_window &ui)
 {
-    namespace names = accessible_names;
-    namespace descriptions = accessible_descriptions;
-    name(ui.window, names::window);
-    name(ui.button_1, names::button_1, descriptions::button_1);
-    name(ui.entry_1, names::entry_1);
-    name(ui.entry_2, names::entry_2);
-    name(ui.button_2, names::button_2);
-    name(ui.button_3, names::button_3);
-    name(ui.button_4, names::button_4, descriptions::button_4);
-    name(ui.entry_3, names::entry_3, descriptions::entry_3);
+    name(ui.window, accessible_names::window);
+    for (const accessible_control &control : controls(ui))
+        name(control.widget, control.access->name, control.access->description);
 }
 
 void set_keyboard_order(const main_window &ui)
 {
-    ui.button_2->setFocusPolicy(Qt::NoFocus);
-    QWidget *const order[] = {ui.entry_1, ui.entry_2,  ui.button_1,
-                              ui.entry_3, ui.button_4, ui.button_3};
-    for (std::size_t next = 1; next < std::size(order); ++next)
-        QWidget::setTabOrder(order[next - 1], order[next]);
+    auto order = controls(ui);
+    sort_into_tab_order(order.begin(), order.end());
+    const accessible_control *previous = nullptr;
+    for (const accessible_control &control : order) {
+        if (control.access->tab == not_reached_by_tab) {
+            control.widget->setFocusPolicy(Qt::NoFocus);
+            continue;
+        }
+        if (previous)
+            QWidget::setTabOrder(previous->widget, control.widget);
+        previous = &control;
+    }
 }

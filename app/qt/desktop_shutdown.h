@@ -8,6 +8,6 @@ class QObject;
 // session manager that runs, asked on the session bus (KDE Plasma, then org.gnome.SessionManager,
 // then Xfce), which has the programs save their work, or shows its own dialog first; only where
 // none runs, or there is no session bus, the system's shutdown command, handed to run_command.
-// On macOS: the command. The context owns the calls in flight and must outlive the ticker that
-// makes the requests; the answers come on its thread.
+// The context owns the calls in flight and must outlive the ticker that makes the requests; the
+// answers come on its thread.
 shutdown_request desktop_shutdown(QObject *context, command_runner run_command);

@@ -158,8 +158,8 @@ main_window build_main_window(const QString &father_path, QSize screen,
 
 void set_window_style(QWidget *window)
 {
-    // A tool window on Linux and macOS has no task-bar or dock entry, and once minimised could
-    // never be brought back, so the window keeps an ordinary caption without a maximise button.
+    // A tool window on Linux has no task-bar entry, and once minimised could never be brought
+    // back, so the window keeps an ordinary caption without a maximise button.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(fixed_window_size);

@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "app/accessible_names.h"
 #include "app/win32/bring_forward.h"
 #include "app/win32/canvas.h"
 #include "app/win32/control_ids.h"
@@ -10,6 +9,7 @@
 #include "app/win32/window_layout.h"
 #include "text/wide_text.h"
 
+#include <vector>
 #include <windowsx.h>
 
 namespace
@@ -28,37 +28,51 @@ void add_picture(const main_window &ui, canvas_picture &picture)
 }
 
 // The button's window text is its name for assistive technology; its picture is all it shows.
-// A focused button is pressed by Space, as buttons are; reached by Tab only when it does
-// something.
-void add_button(const main_window &ui, image_button &button, int id, std::u16string_view name,
-                bool reached_by_tab)
+// A focused button is pressed by Space, as buttons are; a tab stop unless the widget table leaves
+// it out of the round of Tab.
+void add_button(const main_window &ui, image_button &button, int id)
 {
     button.face = load_face(ui, button.row->picture);
+    const control_access &access = button.row->access;
+    const bool reached_by_tab = access.tab != not_reached_by_tab;
     const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (reached_by_tab ? WS_TABSTOP : 0);
-    button.control = CreateWindowExW(0, L"BUTTON", to_wide(name).c_str(), style, 0, 0, 0, 0,
+    button.control = CreateWindowExW(0, L"BUTTON", to_wide(access.name).c_str(), style, 0, 0, 0, 0,
                                      ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
 }
 
-void add_entry(const main_window &ui, text_entry &entry, int id, std::u16string_view name)
+void add_entry(const main_window &ui, text_entry &entry, int id)
 {
-    const labelled_entry made = make_text_entry(ui.window, id, name);
+    const labelled_entry made = make_text_entry(ui.window, id, entry.row->access.name);
     entry.label = made.label;
     entry.control = made.entry;
 }
 
-// Tab follows the z-order: hours, minutes, set, the status line, then the caption's close and
-// minimise buttons, left to right. Each entry's label lies just before it. No controls overlap,
-// so the order changes nothing that is drawn.
+// A control in the z-order, with the label that names it, if it has one, just before it.
+struct z_ordered_control {
+    const control_access *access;
+    HWND label;
+    HWND control;
+};
+
+// Tab follows the z-order, so the controls go into it in the widget table's round of Tab, and
+// those that Tab never reaches after them. No controls overlap, so the order changes nothing that
+// is drawn.
 void set_tab_order(const main_window &ui)
 {
+    std::vector<z_ordered_control> order;
+    for (const image_button *button : image_buttons(ui))
+        order.push_back({&button->row->access, nullptr, button->control});
+    for (const text_entry *entry : text_entries(ui))
+        order.push_back({&entry->row->access, entry->label, entry->control});
+    sort_into_tab_order(order.begin(), order.end());
     HWND previous = HWND_TOP;
-    for (const HWND control :
-         {ui.entry_1.label, ui.entry_1.control, ui.entry_2.label, ui.entry_2.control,
-          ui.button_1.control, ui.entry_3.label, ui.entry_3.control, ui.button_4.control,
-          ui.button_3.control, ui.button_2.control}) {
-        SetWindowPos(control, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = control;
-    }
+    for (const z_ordered_control &placed : order)
+        for (const HWND window : {placed.label, placed.control}) {
+            if (!window)
+                continue;
+            SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            previous = window;
+        }
 }
 
 // A window that is activated again gives the keyboard focus back to the control that had it, as
@@ -230,21 +244,19 @@ bool build_main_window(main_window &ui, std::wstring father_path, std::u16string
     set_window_icons(ui);
     ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));
 
-    namespace names = accessible_names;
     add_picture(ui, ui.image_1);
-    add_button(ui, ui.button_1, id_button_1, names::button_1, true);
+    add_button(ui, ui.button_1, id_button_1);
     add_picture(ui, ui.entry_bg_1);
-    add_entry(ui, ui.entry_1, id_entry_1, names::entry_1);
+    add_entry(ui, ui.entry_1, id_entry_1);
     add_picture(ui, ui.entry_bg_2);
-    add_entry(ui, ui.entry_2, id_entry_2, names::entry_2);
+    add_entry(ui, ui.entry_2, id_entry_2);
     add_picture(ui, ui.image_2);
     add_picture(ui, ui.image_3);
-    // It does nothing, so it is never reached by Tab, and its name says so.
-    add_button(ui, ui.button_2, id_button_2, names::button_2, false);
-    add_button(ui, ui.button_3, id_button_3, names::button_3, true);
-    add_button(ui, ui.button_4, id_button_4, names::button_4, true);
+    add_button(ui, ui.button_2, id_button_2);
+    add_button(ui, ui.button_3, id_button_3);
+    add_button(ui, ui.button_4, id_button_4);
     add_picture(ui, ui.entry_bg_3);
-    add_entry(ui, ui.entry_3, id_entry_3, names::entry_3);
+    add_entry(ui, ui.entry_3, id_entry_3);
     set_tab_order(ui);
     lay_out_controls(ui);
     return true;
