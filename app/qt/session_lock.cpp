@@ -120,14 +120,14 @@ std::optional<session_files> files_in(const std::string &runtime_folder)
         say_check_failed("XDG_RUNTIME_DIR is not set");
         return std::nullopt;
     }
-    if (const std::optional<std::string> reason = why_not_private(runtime_folder)) {
-        say_check_failed(*reason);
-        return std::nullopt;
-    }
     session_files files{
         runtime_folder + "/shutdown-timer.lock", runtime_folder + "/shutdown-timer.socket", {}};
     if (files.socket_path.size() >= sizeof files.socket_address.sun_path) {
         say_check_failed(files.socket_path + " is too long for a socket's name");
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> reason = why_not_private(runtime_folder)) {
+        say_check_failed(*reason);
         return std::nullopt;
     }
     files.socket_address.sun_family = AF_UNIX;
