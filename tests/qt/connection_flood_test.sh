@@ -20,11 +20,6 @@ cd "$work/run"
 check_stand_ins "$work/stubs"
 
 descriptors() { ls "/proc/$pid/fd" | wc -l; }
-type_into_entry() {
-    xdotool mousemove --window "$window" "$1" 84 click 1
-    xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" "$2"
-}
 
 start_program bash -c 'ulimit -n 1024 && exec "$0"' "$program"
 [[ "$(cat 关机.txt)" == "time=3600" ]] || fail "settings file holds '$(cat 关机.txt)'"

@@ -16,7 +16,9 @@ if (( EUID != 0 )); then
     exit 77
 fi
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; wait; remove_other_user; rm -rf "$work"' EXIT
+# The fake copy runs as the other user, a grandchild of this shell: it tells its process id.
+fake_copy=
+trap 'kill $(jobs -p) $fake_copy 2>/dev/null || true; wait; remove_other_user; rm -rf "$work"' EXIT
 make_other_user
 chmod 0711 "$work"
 make_stand_ins "$work/stubs" "$work/calls.log"
@@ -27,11 +29,6 @@ check_stand_ins "$work/stubs"
 state_of() { stat -c '%F %U:%G %a %s' "$1" && if [[ -f "$1" ]]; then cat "$1"; fi; }
 count_runs() { grep -q "holds off idle suspend" "$work/stderr.log"; }
 saves_refused() { grep -c "^Cannot save settings file" "$work/stderr.log"; }
-type_into_entry() {
-    xdotool mousemove --window "$window" "$1" 84 click 1
-    xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" "$2"
-}
 # set_to HOURS MINUTES: types the duration and clicks the set button, which starts a count.
 set_to() {
     type_into_entry 97 "$1"
@@ -101,13 +98,14 @@ fcntl.flock(lock, fcntl.LOCK_EX)
 server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 server.bind(os.path.join(folder, "shutdown-timer.socket"))
 server.listen()
-print("ready", flush=True)
+print("ready", os.getpid(), flush=True)
 while True:
     connection, _ = server.accept()
     connection.sendall(b"1")
     connection.close()
 PYTHON
-wait_for 30 grep -qx ready "$work/fake.out" || fail "the fake copy did not start"
+wait_for 30 grep -q '^ready [0-9]*$' "$work/fake.out" || fail "the fake copy did not start"
+fake_copy=$(cut -d ' ' -f 2 "$work/fake.out")
 cd "$work/mine"
 start_program env XDG_RUNTIME_DIR="$work/open-runtime" "$program"
 [[ "$(grep "^shutdown-timer:" "$work/stderr.log")" == "shutdown-timer: cannot tell whether another copy runs ($work/open-runtime is not this user's private folder (owner 0, mode 1777)); starting anyway" ]] ||
