@@ -77,8 +77,12 @@ std::optional<std::string> link_destination(const std::string &link)
 {
     char destination[PATH_MAX];
     const ssize_t length = ::readlink(link.c_str(), destination, sizeof destination);
-    if (length < 0 || std::size_t(length) >= sizeof destination)
+    if (length < 0)
         return std::nullopt;
+    if (std::size_t(length) >= sizeof destination) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
     const std::string read(destination, std::size_t(length));
     if (!read.empty() && read.front() == '/')
         return read;
