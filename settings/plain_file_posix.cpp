@@ -64,30 +64,80 @@ bool report_failed_save(const std::string &path, const char *reason)
     return false;
 }
 
-// Where a save goes: the path itself, or the file that a link at the path leads to. Empty, and
-// reported, for a link to nowhere and for anything but a plain file, which are left as they are:
-// the save replaces what lies there, and a device or a folder at the far end of a link is not
-// the program's to replace.
-std::optional<std::string> save_target(const std::string &path)
+// Whether a link may lead a save elsewhere: only one that the user running the program made, or
+// root. A link that another user planted in a folder they may write could otherwise turn the save
+// against any file that this user may replace, such as a system file when root saves.
+bool may_follow(const struct stat &link)
 {
+    return link.st_uid == ::geteuid() || link.st_uid == 0;
+}
+
+// The path that a link leads to, taken from the folder the link is in when it is relative.
+std::optional<std::string> link_destination(const std::string &link)
+{
+    char destination[PATH_MAX];
+    const ssize_t length = ::readlink(link.c_str(), destination, sizeof destination);
+    if (length < 0)
+        return std::nullopt;
+    if (std::size_t(length) >= sizeof destination) {
+        errno = ENAMETOOLONG;
+        return std::nullopt;
+    }
+    const std::string read(destination, std::size_t(length));
+    if (!read.empty() && read.front() == '/')
+        return read;
+    return folder_of(link) + '/' + read;
+}
+
+// The kernel's own bound on the links one path may pass through.
+constexpr int most_links = 40;
+
+// What a save replaces: the plain file at the path, or at the end of the links that lead from it,
+// with what it is (owner, group and mode), or no file yet.
+struct save_target {
+    std::string path;
+    std::optional<struct stat> existing;
+};
+
+// Where a save goes: the path itself, or the file that the links at the path lead to. Empty, and
+// reported, for a link that another user made, a link to nowhere, anything but a plain file and a
+// file with no write bit at all, which are left as they are: a device or a folder at the far end
+// of a link is not the program's to replace, and a file made read-only is the user's word that it
+// stays as it is. The mode bits decide that, not a try at opening it, which root would pass.
+std::optional<save_target> find_save_target(const std::string &path)
+{
+    std::string target = path;
     struct stat status {
     };
-    if (::lstat(path.c_str(), &status) != 0)
-        return path;
-    std::string target = path;
-    if (S_ISLNK(status.st_mode)) {
-        char resolved[PATH_MAX];
-        if (!::realpath(path.c_str(), resolved) || ::stat(resolved, &status) != 0) {
+    for (int links = 0;; ++links) {
+        if (::lstat(target.c_str(), &status) != 0) {
+            if (links == 0)
+                return save_target{path, std::nullopt};
             report_failed_save(path, std::strerror(errno));
             return std::nullopt;
         }
-        target = resolved;
+        if (!S_ISLNK(status.st_mode))
+            break;
+        if (!may_follow(status)) {
+            report_failed_save(path, "A link made by another user");
+            return std::nullopt;
+        }
+        const std::optional<std::string> destination = link_destination(target);
+        if (!destination || links == most_links) {
+            report_failed_save(path, std::strerror(destination ? ELOOP : errno));
+            return std::nullopt;
+        }
+        target = *destination;
     }
     if (!S_ISREG(status.st_mode)) {
         report_failed_save(path, "Not a regular file");
         return std::nullopt;
     }
-    return target;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        report_failed_save(path, "The file is read-only");
+        return std::nullopt;
+    }
+    return save_target{target, status};
 }
 
 bool write_all(int fd, std::string_view bytes)
@@ -103,14 +153,26 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
+// The owner, group and permissions of the file that a save replaces, as far as this process may
+// set them: root saving in a user's folder leaves the file the user's. The owner goes first, since
+// a change of owner clears the permissions' set-ID bits, which a settings file never needs. A call
+// that this process may not make leaves what it would set as the creator's.
+void take_owner_and_mode(int fd, const struct stat &existing)
+{
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        ::fchown(fd, uid_t(-1), existing.st_gid);
+    ::fchmod(fd, existing.st_mode & 0777);
+}
+
 struct new_file {
     std::string name;
     int fd;
 };
 
-// A new, empty file beside the target, named after it with six random characters behind, and
-// with the target's permissions when it has one. The creating process's umask applies otherwise.
-std::optional<new_file> create_beside(const std::string &target)
+// A new, empty file beside the target, named after it with six random characters behind, with the
+// owner, group and permissions of the file it replaces. The creating process's umask applies to a
+// first save.
+std::optional<new_file> create_beside(const save_target &target)
 {
     static constexpr std::string_view letters =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -118,7 +180,7 @@ std::optional<new_file> create_beside(const std::string &target)
     std::minstd_rand random(seed());
     std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = target + '.';
+        std::string name = target.path + '.';
         for (int k = 0; k < 6; ++k)
             name += letters[pick(random)];
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -126,10 +188,8 @@ std::optional<new_file> create_beside(const std::string &target)
             continue;
         if (fd < 0)
             return std::nullopt;
-        struct stat old {
-        };
-        if (::stat(target.c_str(), &old) == 0)
-            ::fchmod(fd, old.st_mode & 07777);
+        if (target.existing)
+            take_owner_and_mode(fd, *target.existing);
         return new_file{name, fd};
     }
     return std::nullopt;
@@ -181,7 +241,7 @@ std::optional<std::string> read_plain_file(const std::u16string &path, std::size
 bool replace_file(const std::u16string &path, std::string_view bytes)
 {
     const std::string name = native_path(path);
-    const std::optional<std::string> target = save_target(name);
+    const std::optional<save_target> target = find_save_target(name);
     if (!target)
         return false;
     const std::optional<new_file> temporary = create_beside(*target);
@@ -191,12 +251,12 @@ bool replace_file(const std::u16string &path, std::string_view bytes)
     // A write that fails, even one that fails only when flushed, as on a full disk, drops the
     // save and keeps the old file.
     const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();
-    if (!written || ::rename(temporary->name.c_str(), target->c_str()) != 0) {
+    if (!written || ::rename(temporary->name.c_str(), target->path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary->name.c_str());
         return report_failed_save(name, std::strerror(error));
     }
-    flush_folder(folder_of(*target));
+    flush_folder(folder_of(target->path));
     return true;
 }
 

@@ -153,6 +153,16 @@ std::optional<std::wstring> written_beside(const std::wstring &target, std::stri
     return std::nullopt;
 }
 
+// The attributes of the file that a save replaces that a user sets in Explorer, such as hidden,
+// kept on the new file. A move would give the file the new one's otherwise.
+void take_attributes(const wchar_t *name, DWORD replaced_attributes)
+{
+    constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                           FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (replaced_attributes & kept)
+        SetFileAttributesW(name, replaced_attributes & kept);
+}
+
 } // namespace
 
 bool something_at(const std::u16string &path)
@@ -188,9 +198,17 @@ bool replace_file(const std::u16string &path, std::string_view bytes)
     const std::optional<std::wstring> target = save_target(name);
     if (!target)
         return false;
+    const DWORD attributes = GetFileAttributesW(target->c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    // A file made read-only is the user's word that it stays as it is. The attribute decides, not
+    // a try at replacing it, which Wine lets through.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY))
+        return report_failed_save(name, L"the file is read-only");
     const std::optional<std::wstring> temporary = written_beside(*target, bytes);
     if (!temporary)
         return report_failed_save(name);
+    if (exists)
+        take_attributes(temporary->c_str(), attributes);
     if (MoveFileExW(temporary->c_str(), target->c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;

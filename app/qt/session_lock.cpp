@@ -7,9 +7,11 @@
 
 #include <QByteArray>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +19,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
@@ -28,6 +31,15 @@ namespace
 constexpr std::size_t longest_token = 4096;
 // The running copy's answer: its window has been brought forward.
 constexpr char brought_forward = '1';
+// The running copy serves this many later starts at once, and as many wait in the socket's queue;
+// the rest cannot connect and try again. So a flood of connections holds only a few of its
+// descriptors, and a save still has the ones it needs.
+constexpr int most_requests_at_once = 8;
+// A later start sends its whole request at once: a connection that has not within this time is
+// dropped.
+constexpr std::chrono::milliseconds longest_request_time{2000};
+// After a connection could not be taken, such as when the process has no descriptor left.
+constexpr std::chrono::milliseconds pause_after_failed_accept{1000};
 
 // A descriptor that closes itself.
 class descriptor
@@ -81,6 +93,26 @@ struct session_files {
     sockaddr_un socket_address;
 };
 
+// The XDG base directory rule: the runtime folder belongs to the user alone, mode 0700. In one that
+// others may write, another user could hold the lock and answer for a copy that is not there, and
+// this start would end without a window.
+std::optional<std::string> why_not_private(const std::string &folder)
+{
+    struct stat status {
+    };
+    if (::stat(folder.c_str(), &status) != 0)
+        return failure_at(folder);
+    if (!S_ISDIR(status.st_mode))
+        return folder + " is not a folder";
+    if (status.st_uid != ::geteuid() || (status.st_mode & 0777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", unsigned(status.st_mode & 07777));
+        return folder + " is not this user's private folder (owner " +
+               std::to_string(status.st_uid) + ", mode " + mode + ")";
+    }
+    return std::nullopt;
+}
+
 std::optional<session_files> files_in(const std::string &runtime_folder)
 {
     // Anything but an absolute path is to be ignored, as if it were not set.
@@ -92,6 +124,10 @@ std::optional<session_files> files_in(const std::string &runtime_folder)
         runtime_folder + "/shutdown-timer.lock", runtime_folder + "/shutdown-timer.socket", {}};
     if (files.socket_path.size() >= sizeof files.socket_address.sun_path) {
         say_check_failed(files.socket_path + " is too long for a socket's name");
+        return std::nullopt;
+    }
+    if (const std::optional<std::string> reason = why_not_private(runtime_folder)) {
+        say_check_failed(*reason);
         return std::nullopt;
     }
     files.socket_address.sun_family = AF_UNIX;
@@ -143,41 +179,89 @@ void answer(const request &complete, QWidget *window)
     ::send(complete.connection.get(), &brought_forward, 1, MSG_NOSIGNAL);
 }
 
-void read_request(descriptor connection, QWidget *window)
+// The running copy's listener while its window is open: the requests it serves now, and whether
+// it rests after a connection could not be taken.
+struct listener_state {
+    QSocketNotifier *listening;
+    QWidget *window;
+    int serving = 0;
+    bool resting = false;
+    bool said_failure = false;
+};
+
+// Listens again once it may take another connection.
+void listen_if_free(listener_state &state)
+{
+    state.listening->setEnabled(!state.resting && state.serving < most_requests_at_once);
+}
+
+// Reads a later start's request as it arrives and answers it once it is whole, or drops the
+// connection when it breaks or takes too long.
+void serve_request(descriptor connection, const std::shared_ptr<listener_state> &state)
 {
     auto waiting = std::make_shared<request>(request{std::move(connection), {}});
-    auto *notifier =
-        new QSocketNotifier(qintptr(waiting->connection.get()), QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [waiting, notifier, window] {
-        const request_state state = read_more(*waiting);
-        if (state == request_state::incomplete)
-            return;
-        if (state == request_state::complete)
-            answer(*waiting, window);
+    auto *notifier = new QSocketNotifier(qintptr(waiting->connection.get()), QSocketNotifier::Read,
+                                         state->listening);
+    auto *deadline = new QTimer(notifier);
+    deadline->setSingleShot(true);
+    ++state->serving;
+    const auto end = [state, notifier, deadline] {
+        deadline->stop();
         notifier->setEnabled(false);
+        // Lets go of the request, and with it the connection, now rather than with the notifier.
+        notifier->disconnect();
         notifier->deleteLater();
+        --state->serving;
+        listen_if_free(*state);
+    };
+    QObject::connect(deadline, &QTimer::timeout, notifier, end);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [waiting, state, end] {
+        const request_state read = read_more(*waiting);
+        if (read == request_state::incomplete)
+            return;
+        if (read == request_state::complete)
+            answer(*waiting, state->window);
+        end();
+    });
+    deadline->start(longest_request_time);
+}
+
+// Such as too many open files: the waiting start would wake the notifier again at once, so the
+// listener rests a moment and then tries again. It says so once until a connection is taken.
+void rest_after_failed_accept(const std::shared_ptr<listener_state> &state, int error)
+{
+    if (!state->said_failure)
+        say(std::string("cannot answer later starts for now (") + std::strerror(error) +
+            "); trying again");
+    state->said_failure = true;
+    state->resting = true;
+    listen_if_free(*state);
+    QTimer::singleShot(pause_after_failed_accept, state->listening, [state] {
+        state->resting = false;
+        listen_if_free(*state);
     });
 }
 
-void accept_waiting(QSocketNotifier *listening, QWidget *window)
+void accept_waiting(const std::shared_ptr<listener_state> &state)
 {
-    for (;;) {
-        descriptor connection(
-            ::accept4(int(listening->socket()), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    while (state->serving < most_requests_at_once) {
+        descriptor connection(::accept4(int(state->listening->socket()), nullptr, nullptr,
+                                        SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (connection.is_open()) {
-            if (!window->isHidden())
-                read_request(std::move(connection), window);
+            state->said_failure = false;
+            if (!state->window->isHidden())
+                serve_request(std::move(connection), state);
             continue;
         }
         if (errno == EINTR || errno == ECONNABORTED)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
             return;
-        // Such as too many open files: the waiting start would wake the notifier again at once.
-        say(std::string("stops answering later starts (") + std::strerror(errno) + ")");
-        listening->setEnabled(false);
+        rest_after_failed_accept(state, errno);
         return;
     }
+    // The rest wait in the socket's queue, which holds none of this process's descriptors.
+    listen_if_free(*state);
 }
 
 // Asks the copy that listens at the address to bring its window forward.
@@ -233,21 +317,38 @@ std::shared_ptr<listening_socket> listen_on(const session_files &files)
     auto listener = std::make_shared<listening_socket>();
     listener->socket = std::move(made);
     listener->path = files.socket_path;
-    if (::listen(listener->socket.get(), SOMAXCONN) != 0) {
+    if (::listen(listener->socket.get(), most_requests_at_once) != 0) {
         say_check_failed(failure_at(files.socket_path));
         return nullptr;
     }
     return listener;
 }
 
+// The lock file itself, never what a link in its place leads to: anything but a plain file at its
+// name means that the check cannot be made.
+descriptor open_lock_file(const std::string &path)
+{
+    descriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    struct stat status {
+    };
+    if (!lock.is_open() && errno == ELOOP) {
+        say_check_failed(path + " is a link");
+    } else if (!lock.is_open() || ::fstat(lock.get(), &status) != 0) {
+        say_check_failed(failure_at(path));
+    } else if (!S_ISREG(status.st_mode)) {
+        say_check_failed(path + " is not a plain file");
+    } else {
+        return lock;
+    }
+    return descriptor();
+}
+
 lock_attempt try_lock(held_session &held, const session_files &files)
 {
     if (!held.lock.is_open()) {
-        held.lock = descriptor(::open(files.lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (!held.lock.is_open()) {
-            say_check_failed(failure_at(files.lock_path));
+        held.lock = open_lock_file(files.lock_path);
+        if (!held.lock.is_open())
             return lock_attempt::failed;
-        }
     }
     if (::flock(held.lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK || errno == EINTR)
@@ -313,6 +414,7 @@ void answer_later_starts(session_lock &lock, QWidget *window)
     std::shared_ptr<listening_socket> listener = std::move(lock.held->listener);
     auto *listening =
         new QSocketNotifier(qintptr(listener->socket.get()), QSocketNotifier::Read, window);
+    auto state = std::make_shared<listener_state>(listener_state{listening, window});
     QObject::connect(listening, &QSocketNotifier::activated, listening,
-                     [listener, listening, window] { accept_waiting(listening, window); });
+                     [listener, state] { accept_waiting(state); });
 }

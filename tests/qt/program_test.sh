@@ -100,11 +100,6 @@ done
 # Set to 0 hours and 0 minutes starts no count; 1 minute starts one, from the button without its
 # picture. A count that runs asks to hold off idle suspend, and with no service on the test's
 # private buses to hold it, the program says so on standard error.
-type_into_entry() {
-    xdotool mousemove --window "$window" "$1" 84 click 1
-    xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" "$2"
-}
 count_runs() { grep -q "holds off idle suspend" "$work/stderr.log"; }
 type_into_entry 97 0
 type_into_entry 247 0

@@ -16,6 +16,7 @@
 #ifdef Q_OS_UNIX
 #include <cstdio>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -84,6 +85,67 @@ class standard_error_capture
 };
 #endif
 
+#ifdef Q_OS_UNIX
+// A file's owner, group and permissions, and its content.
+struct file_state {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    QByteArray content;
+
+    bool operator==(const file_state &other) const
+    {
+        return owner == other.owner && group == other.group && mode == other.mode &&
+               content == other.content;
+    }
+};
+
+char *toString(const file_state &state)
+{
+    return qstrdup(QStringLiteral("owner %1, group %2, mode %3, '%4'")
+                       .arg(state.owner)
+                       .arg(state.group)
+                       .arg(state.mode, 4, 8, QLatin1Char('0'))
+                       .arg(QString::fromUtf8(state.content))
+                       .toUtf8()
+                       .constData());
+}
+
+file_state state_of(const QString &path)
+{
+    struct stat status {
+    };
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return {status.st_uid, status.st_gid, status.st_mode & 07777, contents(path)};
+}
+
+// A user and a group that no account on this machine has: another user, as far as files go.
+uid_t another_user()
+{
+    uid_t id = 54321;
+    while (::getpwuid(id))
+        ++id;
+    return id;
+}
+
+// Gives a file, or a link itself, to another owner; false where this process may not.
+bool give(const QString &path, uid_t owner, gid_t group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), owner, group) == 0;
+}
+
+bool set_mode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// What a failed save says on standard error: exactly one line, naming the file and the reason.
+bool says_once(const QByteArray &said, const QString &path, const QByteArray &reason)
+{
+    return said == "Cannot save settings file " + QFile::encodeName(path) + ": " + reason + "\n";
+}
+#endif
+
 } // namespace
 
 class test_settings_store : public QObject
@@ -108,6 +170,12 @@ class test_settings_store : public QObject
     void failing_save_keeps_the_count_and_the_old_file();
     void save_replaces_only_a_plain_file_data();
     void save_replaces_only_a_plain_file();
+    void save_follows_only_links_of_the_user_or_root_data();
+    void save_follows_only_links_of_the_user_or_root();
+    void replaced_file_keeps_its_owner_group_and_mode_data();
+    void replaced_file_keeps_its_owner_group_and_mode();
+    void read_only_file_is_left_as_it_is_data();
+    void read_only_file_is_left_as_it_is();
 
   private:
     QString settings_path() const { return work->filePath(QStringLiteral("关机.txt")); }
@@ -430,6 +498,158 @@ void test_settings_store::save_replaces_only_a_plain_file()
     }
 #else
     QSKIP("devices, named pipes and the links to them are Linux ones here");
+#endif
+}
+
+void test_settings_store::save_follows_only_links_of_the_user_or_root_data()
+{
+    QTest::addColumn<bool>("others_link");
+    QTest::addColumn<bool>("others_file");
+    QTest::addColumn<bool>("through_others_link");
+
+    QTest::newRow("the user's link to the user's file") << false << false << false;
+    QTest::newRow("the user's link to another user's file") << false << true << false;
+    // Root saved through a link that another user had planted, to a file like /etc/shadow: the
+    // file was replaced, and its group lost.
+    QTest::newRow("another user's link to a system file") << true << false << false;
+    QTest::newRow("the user's link to another user's link") << false << false << true;
+}
+
+// A link made by another user is not followed: the save fails with one line, and nothing is
+// written or made, there or at the link's far end. The user's own links go on working.
+void test_settings_store::save_follows_only_links_of_the_user_or_root()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, others_link);
+    QFETCH(bool, others_file);
+    QFETCH(bool, through_others_link);
+    const uid_t other = another_user();
+    QTemporaryDir system;
+    const QString far_end = system.filePath(QStringLiteral("shadow"));
+    write_file(far_end, "secret");
+    QVERIFY(set_mode(far_end, 0640));
+    if (!give(far_end, others_file ? other : ::geteuid(), others_file ? other : 42) && others_file)
+        QSKIP("giving a file to another user takes root");
+    QString leads_to = far_end;
+    if (through_others_link) {
+        leads_to = system.filePath(QStringLiteral("planted"));
+        QVERIFY(QFile::link(far_end, leads_to));
+        QVERIFY(give(leads_to, other, other));
+    }
+    QVERIFY(QFile::link(leads_to, settings_path()));
+    if (others_link && !give(settings_path(), other, other))
+        QSKIP("giving a link to another user takes root");
+    const bool trusted = !others_link && !through_others_link;
+    const file_state before = state_of(far_end);
+    const QStringList folders_before =
+        QDir(work->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden) +
+        QDir(system.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+
+    QTemporaryDir elsewhere;
+    standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
+    const bool saved = save_settings(settings_path().toStdU16String(), 300);
+    const QByteArray said = standard_error.written();
+
+    QCOMPARE(saved, trusted);
+    QCOMPARE(kind_at(settings_path()), mode_t(S_IFLNK));
+    QCOMPARE(QDir(work->path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden) +
+                 QDir(system.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden),
+             folders_before);
+    if (trusted) {
+        QCOMPARE(state_of(far_end),
+                 (file_state{before.owner, before.group, before.mode, "time=300"}));
+        QCOMPARE(said, QByteArray());
+    } else {
+        QCOMPARE(state_of(far_end), before);
+        QVERIFY2(says_once(said, settings_path(), "A link made by another user"), said.constData());
+    }
+#else
+    QSKIP("owners of links are Unix ones");
+#endif
+}
+
+void test_settings_store::replaced_file_keeps_its_owner_group_and_mode_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<bool>("others");
+
+    QTest::newRow("private") << mode_t(0600) << false;
+    QTest::newRow("for the group to write") << mode_t(0664) << false;
+    // Root saving in a user's folder left the file root's.
+    QTest::newRow("another user's, for the group to read") << mode_t(0640) << true;
+}
+
+void test_settings_store::replaced_file_keeps_its_owner_group_and_mode()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(mode_t, mode);
+    QFETCH(bool, others);
+    write_file(settings_path(), "time=60");
+    QVERIFY(set_mode(settings_path(), mode));
+    const uid_t other = another_user();
+    if (others && !give(settings_path(), other, other))
+        QSKIP("giving a file to another user takes root");
+    const file_state before = state_of(settings_path());
+
+    QVERIFY(save_settings(settings_path().toStdU16String(), 7200));
+    QCOMPARE(state_of(settings_path()),
+             (file_state{before.owner, before.group, before.mode, "time=7200"}));
+    QCOMPARE(kind_at(settings_path()), mode_t(S_IFREG));
+#else
+    QSKIP("owners and modes are Unix ones");
+#endif
+}
+
+void test_settings_store::read_only_file_is_left_as_it_is_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("read_only");
+
+    // Replaced by a new file holding the new duration, though root ran it.
+    QTest::newRow("read-only for all") << mode_t(0444) << false << true;
+    QTest::newRow("readable by the owner alone") << mode_t(0400) << false << true;
+    QTest::newRow("no permissions at all") << mode_t(0000) << false << true;
+    QTest::newRow("a link to a read-only file") << mode_t(0444) << true << true;
+    QTest::newRow("writable by the group alone") << mode_t(0464) << false << false;
+}
+
+// A file with no write bit at all is the user's word that it stays as it is, whoever runs the
+// program: the save says so in one line, and the count runs all the same.
+void test_settings_store::read_only_file_is_left_as_it_is()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(mode_t, mode);
+    QFETCH(bool, linked);
+    QFETCH(bool, read_only);
+    const QString file = linked ? work->filePath(QStringLiteral("far")) : settings_path();
+    write_file(file, "time=60");
+    QVERIFY(set_mode(file, mode));
+    if (linked)
+        QVERIFY(QFile::link(file, settings_path()));
+    const file_state before = state_of(file);
+
+    entry_1.setText(QStringLiteral("3"));
+    entry_2.setText(QStringLiteral("0"));
+    QTemporaryDir elsewhere;
+    standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
+    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    const QByteArray said = standard_error.written();
+
+    QCOMPARE(entry_3.text(), QStringLiteral("10800秒后关机"));
+    QCOMPARE(QDir(work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             linked ? QStringList({"far", "关机.txt"}) : QStringList{"关机.txt"});
+    if (read_only) {
+        QCOMPARE(state_of(file), before);
+        QVERIFY2(says_once(said, settings_path(), "The file is read-only"), said.constData());
+    } else {
+        QCOMPARE(state_of(file),
+                 (file_state{before.owner, before.group, before.mode, "time=10800"}));
+        QCOMPARE(said, QByteArray());
+    }
+    set_mode(file, 0600);
+#else
+    QSKIP("permission bits are Unix ones");
 #endif
 }
 

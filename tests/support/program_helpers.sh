@@ -43,6 +43,13 @@ type_into_status_line() {
     xdotool type --window "$window" "$1"
 }
 
+# type_into_entry X TEXT: replaces the text of the entry at X (97 hours, 247 minutes) by typing.
+type_into_entry() {
+    xdotool mousemove --window "$window" "$1" 84 click 1
+    xdotool key --window "$window" ctrl+a
+    xdotool type --window "$window" "$2"
+}
+
 # Clicks the close button.
 click_close() {
     xdotool mousemove --window "$window" 15 14 click 1

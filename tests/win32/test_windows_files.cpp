@@ -97,3 +97,28 @@ TEST_CASE("a save into a folder that does not exist fails and creates nothing")
     CHECK_FALSE(save_settings(u"missing\\" + settings_path, 60));
     CHECK(folder.names().empty());
 }
+
+// Wine let the save replace it; the read-only attribute is the user's word that it stays.
+TEST_CASE("a read-only settings file is left as it is")
+{
+    const scratch_folder folder;
+    write_file(settings_name, "time=60");
+    REQUIRE(SetFileAttributesW(settings_name.c_str(), FILE_ATTRIBUTE_READONLY));
+    CHECK_FALSE(save_settings(settings_path, 10800));
+    CHECK(file_bytes(settings_name) == "time=60");
+    CHECK((GetFileAttributesW(settings_name.c_str()) & FILE_ATTRIBUTE_READONLY) != 0);
+    CHECK(folder.names() == std::vector<std::wstring>{settings_name});
+    SetFileAttributesW(settings_name.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A hidden file came back visible.
+TEST_CASE("a replaced settings file keeps its attributes")
+{
+    const scratch_folder folder;
+    write_file(settings_name, "time=60");
+    REQUIRE(SetFileAttributesW(settings_name.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    CHECK(save_settings(settings_path, 10800));
+    CHECK(file_bytes(settings_name) == "time=10800");
+    CHECK((GetFileAttributesW(settings_name.c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
+    CHECK(folder.names() == std::vector<std::wstring>{settings_name});
+}
