@@ -239,16 +239,21 @@ struct typing_over_a_count {
 
 struct after_typing {
     std::vector<std::u16string> lines; // after each turn, from the first after the first key
-    std::size_t requests_while_typing = 0;
     milliseconds last_key{};
 };
+
+// A count of 57 that has run one turn.
+void run_a_count(fake_status_line &line)
+{
+    line.text = u"57秒后关机";
+    REQUIRE(line.run_until([&] { return line.text == u"56秒后关机"; }));
+}
 
 after_typing type_over_a_count(ticker_on_fake_line &fixture, const typing_over_a_count &typing,
                                int turns_after)
 {
     fake_status_line &line = fixture.line;
-    line.text = u"57秒后关机";
-    REQUIRE(line.run_until([&] { return line.text == u"56秒后关机"; }));
+    run_a_count(line);
 
     after_typing result;
     const auto start = fixture.now;
@@ -263,8 +268,6 @@ after_typing type_over_a_count(ticker_on_fake_line &fixture, const typing_over_a
         }
         fixture.now = start + turn;
         REQUIRE(line.run_next());
-        if (keys_typed < typing.typed.size())
-            result.requests_while_typing = fixture.requests.count();
         result.lines.push_back(*line.text);
     }
     return result;
@@ -274,7 +277,7 @@ after_typing type_over_a_count(ticker_on_fake_line &fixture, const typing_over_a
 
 // The bug this guards against: at 1.3 s a key, the 1 of 100 counted down to 0 and asked for the
 // shutdown before the first 0 came.
-TEST_CASE_FIXTURE(ticker_on_fake_line, "a count typed key by key waits until the user has finished")
+TEST_CASE("a count typed key by key waits until the user has finished")
 {
     const typing_over_a_count cases[] = {
         {milliseconds(250), milliseconds(100), u"100"},
@@ -325,8 +328,7 @@ TEST_CASE("what is left in the line once the user has finished")
         CAPTURE(row.name);
         ticker_on_fake_line fixture;
         fake_status_line &line = fixture.line;
-        line.text = u"57秒后关机";
-        REQUIRE(line.run_until([&] { return line.text == u"56秒后关机"; }));
+        run_a_count(line);
         const auto typed_at = fixture.now;
         line.text = row.typed;
         line.changed_by_user = typed_at;
