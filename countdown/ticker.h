@@ -42,9 +42,9 @@ struct status_line_host {
 // on the GUI thread, and when the count there has run out asks for the shutdown, once for that
 // count. It goes on counting what the line holds next, so that a shutdown that did not happen
 // leaves a timer that still works; a refused one shows the failure text in the line. While the
-// user is changing the line, turns leave it alone and the count waits. It ends,
-// never asking, once the status line is gone, its window closes, or stop() is called, even while
-// a turn is still queued on the GUI thread.
+// user is changing the line, turns leave it alone and the count waits. It ends, never asking, once
+// the status line is gone, its window closes, or stop() is called, even while a turn is still
+// queued on the GUI thread.
 class countdown_ticker
 {
   public:
