@@ -49,3 +49,9 @@ bool count_runs_after(const turn_decision &turn)
 {
     return turn.seconds_left.has_value();
 }
+
+bool held_by_typing(std::optional<std::chrono::steady_clock::time_point> last_change,
+                    std::chrono::steady_clock::time_point now)
+{
+    return last_change && now - *last_change < typing_hold;
+}

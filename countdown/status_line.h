@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,3 +34,13 @@ turn_decision decide_turn(std::u16string_view text,
 // Whether a count runs after the turn: it counted a number above zero down by one. Idle, bad-count
 // and cleared lines are no count, nor is a count that has run out and asked for the shutdown.
 bool count_runs_after(const turn_decision &turn);
+
+// How long the user's last change to the line holds the count: a turn within it leaves the line
+// alone, neither rewriting it nor asking for the shutdown, so that a count typed key by key is
+// never read half-typed. Slow typists leave more than a second between keys.
+inline constexpr std::chrono::milliseconds typing_hold = std::chrono::seconds(2);
+
+// Whether a turn at now is held because the user changed the line at last_change (nothing when
+// the user has not changed it).
+bool held_by_typing(std::optional<std::chrono::steady_clock::time_point> last_change,
+                    std::chrono::steady_clock::time_point now);

@@ -21,9 +21,13 @@ struct turn_result {
 // What the ticker thread and the GUI thread share. The queued turns hold it too, so it outlives
 // the ticker when a turn is still waiting in the GUI thread's queue.
 struct countdown_ticker::shared_state {
-    explicit shared_state(status_line_host host) : host(std::move(host)) {}
+    shared_state(status_line_host host, countdown_ticker::turn_clock now)
+        : host(std::move(host)), now(std::move(now))
+    {
+    }
 
     const status_line_host host;
+    const countdown_ticker::turn_clock now;
     std::mutex mutex;
     std::condition_variable changed;
     bool stopping = false;
@@ -56,6 +60,8 @@ struct countdown_ticker::shared_state {
     // shutdown. Leaving an unchanged line alone keeps the user's cursor and selection in it.
     turn_result take_turn(const std::u16string &text)
     {
+        if (being_typed_in())
+            return {}; // the count waits, as it stands, until the user has finished
         if (asked_with && text != *asked_with)
             asked_with.reset(); // the line holds something new, which counts again
         const turn_decision turn = decide_turn(text, asked_with);
@@ -69,6 +75,11 @@ struct countdown_ticker::shared_state {
         // The count runs until the shutdown has been asked for (check).
         asked_with = text;
         return {true, ++requests_made};
+    }
+
+    bool being_typed_in() const
+    {
+        return host.last_changed_by_user && held_by_typing(host.last_changed_by_user(), now());
     }
 
     void follow_warning(const std::u16string &text, const turn_decision &turn)
@@ -168,8 +179,8 @@ bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
 } // namespace
 
 countdown_ticker::countdown_ticker(status_line_host host, shutdown_request request_shutdown,
-                                   std::chrono::milliseconds pause)
-    : state(std::make_shared<shared_state>(std::move(host))),
+                                   std::chrono::milliseconds pause, turn_clock now)
+    : state(std::make_shared<shared_state>(std::move(host), std::move(now))),
       request_shutdown(std::move(request_shutdown)), pause(pause)
 {
     // A window that is gone ends the count: no shutdown after the user closed the program.

@@ -26,6 +26,11 @@ struct status_line_host {
     // down until a turn does not, the shutdown has been asked for, the line is gone, or the ticker
     // ends. May be left empty.
     std::function<void(bool count_runs)> count_running_changed;
+    // When the user last changed the line's text (typing, a paste, a cut, an undo), on the
+    // ticker's clock; nothing while the user has not. The program's own rewrites are no change by
+    // the user, and the keyboard focus alone is none either. A turn within typing_hold of it
+    // leaves the line alone. May be left empty.
+    std::function<std::optional<std::chrono::steady_clock::time_point>()> last_changed_by_user;
     // Told when a count enters its last minute, with the line's text then, and when that warning
     // is to go again: the count stopped, a new one replaced it, it asked for the shutdown, or the
     // line is gone. Each count warns once at most. Both may be left empty.
@@ -36,15 +41,20 @@ struct status_line_host {
 // The countdown: a thread of its own that, once a pause, has the status line read and rewritten
 // on the GUI thread, and when the count there has run out asks for the shutdown, once for that
 // count. It goes on counting what the line holds next, so that a shutdown that did not happen
-// leaves a timer that still works; a refused one shows the failure text in the line. It ends,
-// never asking, once the status line is gone, its window closes, or stop() is called, even while
-// a turn is still queued on the GUI thread.
+// leaves a timer that still works; a refused one shows the failure text in the line. While the
+// user is changing the line, turns leave it alone and the count waits. It ends, never asking, once
+// the status line is gone, its window closes, or stop() is called, even while a turn is still
+// queued on the GUI thread.
 class countdown_ticker
 {
   public:
+    // The time a turn is taken at, read on the GUI thread.
+    using turn_clock = std::function<std::chrono::steady_clock::time_point()>;
+
     // Made and destroyed on the GUI thread, which owns the status line.
     countdown_ticker(status_line_host host, shutdown_request request_shutdown,
-                     std::chrono::milliseconds pause = std::chrono::seconds(1));
+                     std::chrono::milliseconds pause = std::chrono::seconds(1),
+                     turn_clock now = std::chrono::steady_clock::now);
     ~countdown_ticker(); // stops, tells that no count runs, and joins the thread
     countdown_ticker(const countdown_ticker &) = delete;
     countdown_ticker &operator=(const countdown_ticker &) = delete;

@@ -9,7 +9,9 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -67,5 +69,12 @@ status_line_host qt_status_line_host(QLineEdit *entry_3)
     host.when_line_gone = [entry_3](std::function<void()> line_gone) {
         QObject::connect(entry_3, &QObject::destroyed, std::move(line_gone));
     };
+    // textEdited comes for what the user types, pastes, cuts or undoes, and not for setText, by
+    // which the ticker and the set button write the line.
+    const auto changed_by_user =
+        std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    QObject::connect(entry_3, &QLineEdit::textEdited,
+                     [changed_by_user] { *changed_by_user = std::chrono::steady_clock::now(); });
+    host.last_changed_by_user = [changed_by_user] { return *changed_by_user; };
     return host;
 }

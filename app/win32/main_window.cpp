@@ -116,6 +116,13 @@ void on_click(main_window &ui, int id)
     }
 }
 
+// The status line tells of each change to its text, the program's own among them.
+void on_status_line_change(main_window &ui, HWND line)
+{
+    if (!program_is_changing(line))
+        ui.line_changed_by_user = std::chrono::steady_clock::now();
+}
+
 void on_paint(const main_window &ui)
 {
     PAINTSTRUCT paint;
@@ -175,6 +182,10 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         // A quick second click comes as a double click, which is a click all the same.
         if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED) {
             on_click(*ui, LOWORD(wparam));
+            return 0;
+        }
+        if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) == id_entry_3) {
+            on_status_line_change(*ui, HWND(lparam));
             return 0;
         }
         break;

@@ -9,6 +9,9 @@ namespace
 
 constexpr wchar_t control_a = 0x01;
 
+// The entry's property while the program itself changes its text.
+constexpr wchar_t program_change[] = L"shutdown_timer_program_change";
+
 // The EDIT of older Windows has no Ctrl+A, and beeps at the character it makes.
 LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam, LPARAM lparam,
                                       UINT_PTR, DWORD_PTR)
@@ -49,5 +52,18 @@ std::u16string entry_text(HWND entry)
 
 void replace_entry_text(HWND entry, const std::u16string &text)
 {
-    SetWindowTextW(entry, to_wide(text).c_str());
+    change_as_program(entry, [&] { SetWindowTextW(entry, to_wide(text).c_str()); });
+}
+
+// The EDIT sends EN_CHANGE from within the change, so the mark is there while the parent is told.
+void change_as_program(HWND entry, const std::function<void()> &change)
+{
+    SetPropW(entry, program_change, HANDLE(1));
+    change();
+    RemovePropW(entry, program_change);
+}
+
+bool program_is_changing(HWND entry)
+{
+    return GetPropW(entry, program_change) != nullptr;
 }

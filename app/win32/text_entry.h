@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -22,4 +23,10 @@ inline constexpr int longest_entry_text = 32767;
 labelled_entry make_text_entry(HWND window, int id, std::u16string_view name);
 
 std::u16string entry_text(HWND entry);
+// Replaces the text as the program's own change.
 void replace_entry_text(HWND entry, const std::u16string &text);
+
+// Makes the change to the entry's text as the program's own: the EN_CHANGE it brings is told
+// apart from the user's by program_is_changing.
+void change_as_program(HWND entry, const std::function<void()> &change);
+bool program_is_changing(HWND entry);

@@ -2,6 +2,7 @@
 
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
+#include "app/win32/text_entry.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 
@@ -54,8 +55,10 @@ template <std::size_t size> void copy_text(wchar_t (&field)[size], std::u16strin
 // Selected whole and deleted, as the user would; it can be undone the same way.
 void clear_entry(HWND entry)
 {
-    SendMessageW(entry, EM_SETSEL, 0, -1);
-    SendMessageW(entry, EM_REPLACESEL, TRUE, LPARAM(L""));
+    change_as_program(entry, [entry] {
+        SendMessageW(entry, EM_SETSEL, 0, -1);
+        SendMessageW(entry, EM_REPLACESEL, TRUE, LPARAM(L""));
+    });
 }
 
 } // namespace

@@ -25,5 +25,6 @@ status_line_host win32_status_line_host(main_window &ui,
         window->line_gone = std::move(line_gone);
     };
     host.count_running_changed = std::move(count_running_changed);
+    host.last_changed_by_user = [window] { return window->line_changed_by_user; };
     return host;
 }

@@ -6,7 +6,9 @@
 #include "countdown/work_queue.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -72,6 +74,8 @@ struct main_window {
     // Set once the window is being destroyed; the status line is gone from then on.
     bool closing = false;
     std::function<void()> line_gone;
+    // When the user last changed the status line's text; the program's own changes do not count.
+    std::optional<std::chrono::steady_clock::time_point> line_changed_by_user;
 };
 
 // The window's canvas pictures, image buttons and entries, each kind in the order they are made;

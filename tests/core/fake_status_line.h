@@ -20,6 +20,8 @@ class fake_status_line
     std::optional<std::u16string> text = std::u16string(); // nothing once the line is gone
     std::vector<std::u16string> told;                      // "runs" and "stops", as they came
     std::vector<std::u16string> warnings; // each warning's text as shown, and "withdrawn"
+    // When the user last changed the line, on the test's clock; nothing when never.
+    std::optional<std::chrono::steady_clock::time_point> changed_by_user;
 
     status_line_host host()
     {
@@ -39,6 +41,7 @@ class fake_status_line
         };
         made.show_warning = [this](const std::u16string &shown) { warnings.push_back(shown); };
         made.withdraw_warning = [this] { warnings.push_back(u"withdrawn"); };
+        made.last_changed_by_user = [this] { return changed_by_user; };
         return made;
     }
 

@@ -31,14 +31,16 @@ bool eventually(const std::function<bool()> &condition)
     return true;
 }
 
-// A ticker with no pause on a fake line, asking for shutdowns that the test answers. Its first turn
-// waits until the test runs it, so a test may first put a text into the line.
+// A ticker with no pause on a fake line, asking for shutdowns that the test answers, on a clock
+// that the test sets. Its first turn waits until the test runs it, so a test may first put a text
+// into the line.
 struct ticker_on_fake_line {
     ticker_on_fake_line() { ticker.start(); }
 
     fake_status_line line;
     held_requests requests;
-    countdown_ticker ticker{line.host(), requests.request(), no_pause};
+    std::chrono::steady_clock::time_point now{};
+    countdown_ticker ticker{line.host(), requests.request(), no_pause, [this] { return now; }};
 };
 
 } // namespace
@@ -219,4 +221,126 @@ TEST_CASE_FIXTURE(ticker_on_fake_line, "the warning before the shutdown follows 
     line.close();
     CHECK(line.warnings == told_list{u"60秒后关机", u"withdrawn", u"4秒后关机", u"withdrawn",
                                      u"29秒后关机", u"withdrawn", u"2秒后关机", u"withdrawn"});
+}
+
+namespace
+{
+
+using std::chrono::milliseconds;
+
+// A count running, turns a second apart, and the user typing over it key by key: each key at
+// delay after the one before, the first replacing the whole line (selected first) and each after
+// it adding one character. Records the line after each turn.
+struct typing_over_a_count {
+    milliseconds delay;
+    milliseconds first_key; // after the turn before it
+    std::u16string typed;
+};
+
+struct after_typing {
+    std::vector<std::u16string> lines; // after each turn, from the first after the first key
+    milliseconds last_key{};
+};
+
+// A count of 57 that has run one turn.
+void run_a_count(fake_status_line &line)
+{
+    line.text = u"57秒后关机";
+    REQUIRE(line.run_until([&] { return line.text == u"56秒后关机"; }));
+}
+
+after_typing type_over_a_count(ticker_on_fake_line &fixture, const typing_over_a_count &typing,
+                               int turns_after)
+{
+    fake_status_line &line = fixture.line;
+    run_a_count(line);
+
+    after_typing result;
+    const auto start = fixture.now;
+    const auto key_time = [&](std::size_t key) { return typing.first_key + typing.delay * key; };
+    result.last_key = key_time(typing.typed.size() - 1);
+    std::size_t keys_typed = 0;
+    for (milliseconds turn = milliseconds(1000);
+         turn <= result.last_key + milliseconds(1000) * turns_after; turn += milliseconds(1000)) {
+        for (; keys_typed < typing.typed.size() && key_time(keys_typed) <= turn; ++keys_typed) {
+            line.text = typing.typed.substr(0, keys_typed + 1);
+            line.changed_by_user = start + key_time(keys_typed);
+        }
+        fixture.now = start + turn;
+        REQUIRE(line.run_next());
+        result.lines.push_back(*line.text);
+    }
+    return result;
+}
+
+} // namespace
+
+// The bug this guards against: at 1.3 s a key, the 1 of 100 counted down to 0 and asked for the
+// shutdown before the first 0 came.
+TEST_CASE("a count typed key by key waits until the user has finished")
+{
+    const typing_over_a_count cases[] = {
+        {milliseconds(250), milliseconds(100), u"100"},
+        {milliseconds(250), milliseconds(900), u"100"},
+        {milliseconds(1300), milliseconds(100), u"100"},
+        {milliseconds(1300), milliseconds(999), u"100"},
+        {milliseconds(1999), milliseconds(500), u"100"},
+        {milliseconds(1300), milliseconds(500), u"1000"},
+    };
+    for (const typing_over_a_count &typing : cases) {
+        CAPTURE(typing.delay.count());
+        CAPTURE(typing.first_key.count());
+        ticker_on_fake_line fresh;
+        const after_typing seen = type_over_a_count(fresh, typing, 5);
+        CHECK(fresh.requests.count() == 0);
+        // Turns within two seconds of the last key leave the typed number; the first after them
+        // counts it down, and the next ones on.
+        const std::int64_t typed = std::stoll(utf8_bytes(typing.typed));
+        std::int64_t next = typed - 1;
+        for (std::size_t turn = 0; turn < seen.lines.size(); ++turn) {
+            const milliseconds at = milliseconds(1000) * std::int64_t(turn + 1);
+            CAPTURE(at.count());
+            if (at < seen.last_key)
+                CHECK(typing.typed.find(seen.lines[turn]) == 0); // what was typed so far
+            else if (at - seen.last_key < typing_hold)
+                CHECK(seen.lines[turn] == typing.typed);
+            else
+                CHECK(seen.lines[turn] == countdown_text(next--));
+        }
+        CHECK(next < typed - 1);
+    }
+}
+
+TEST_CASE("what is left in the line once the user has finished")
+{
+    const struct {
+        const char *name;
+        std::u16string typed;
+        std::u16string line_then;
+        std::size_t requests;
+    } cases[] = {
+        {"a typed 0 asks once", u"0", u"0", 1},
+        {"a typed negative count asks once", u"-5", u"-5", 1},
+        {"a cleared line turns idle", u"", std::u16string(idle_text), 0},
+        {"letters turn bad", u"ab", std::u16string(bad_count_text), 0},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        ticker_on_fake_line fixture;
+        fake_status_line &line = fixture.line;
+        run_a_count(line);
+        const auto typed_at = fixture.now;
+        line.text = row.typed;
+        line.changed_by_user = typed_at;
+        for (milliseconds after : {milliseconds(0), milliseconds(1000), milliseconds(1999)}) {
+            fixture.now = typed_at + after;
+            REQUIRE(line.run_next());
+            CHECK(line.text == row.typed);
+            CHECK(fixture.requests.count() == 0);
+        }
+        fixture.now = typed_at + typing_hold;
+        line.run_pieces(20);
+        CHECK(line.text == row.line_then);
+        CHECK(fixture.requests.count() == row.requests);
+    }
 }

@@ -136,3 +136,28 @@ TEST_CASE("turns after a count has asked for the shutdown")
         CHECK(turn.shut_down == row.shut_down);
     }
 }
+
+TEST_CASE("whether a turn waits for the user's typing")
+{
+    using std::chrono::milliseconds;
+    const std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
+    const struct {
+        const char *name;
+        std::optional<milliseconds> changed_before;
+        bool held;
+    } cases[] = {
+        {"never changed", std::nullopt, false},
+        {"changed just now", milliseconds(0), true},
+        {"a key a second and a bit ago", milliseconds(1300), true},
+        {"just within the hold", milliseconds(1999), true},
+        {"the hold over", milliseconds(2000), false},
+        {"long ago", milliseconds(600000), false},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        std::optional<std::chrono::steady_clock::time_point> changed;
+        if (row.changed_before)
+            changed = now - *row.changed_before;
+        CHECK(held_by_typing(changed, now) == row.held);
+    }
+}

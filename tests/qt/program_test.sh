@@ -50,6 +50,40 @@ wait_for 60 has_calls 2 || fail "a new count did not ask again: $(cat "$work/cal
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
+echo "A count typed key by key over a running one waits for the typing, then runs from there"
+# The line's text, copied out of it as a user would: selecting it is no change to it.
+status_line_text() {
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a ctrl+c
+    xclip -o -selection clipboard 2> /dev/null
+}
+# Whether the line counts down from the given number, ten turns at the most.
+runs_from() {
+    local text count
+    text=$(status_line_text)
+    count=${text%秒后关机}
+    [[ "$text" == *秒后关机 && "$count" =~ ^[0-9]+$ ]] && (( count < $1 && count >= $1 - 10 ))
+}
+: > "$work/calls.log"
+start_program shutdown-timer
+for delay in 250 1300; do
+    type_into_status_line 57
+    wait_for 30 runs_from 57 || fail "no count: '$(status_line_text)'"
+    type_into_status_line 100 "$delay"
+    wait_for 30 runs_from 100 || fail "typed at $delay ms a key: '$(status_line_text)'"
+    [[ $(calls) -eq 0 ]] || fail "typed at $delay ms a key, shutdown called: $(cat "$work/calls.log")"
+done
+# The 0 comes after the moment taken, and stands for two seconds before its turn.
+typed_at=$(date +%s%N)
+type_into_status_line 0 1300
+wait_for 30 has_calls 1 || fail "a typed 0 did not ask"
+took_ms=$(milliseconds_since "$typed_at")
+(( took_ms >= 2000 )) || fail "a typed 0 asked after only $took_ms ms"
+sleep 3
+[[ $(calls) -eq 1 ]] || fail "a typed 0 asked more than once: $(cat "$work/calls.log")"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
 echo "Closing during a count exits at once without a shutdown call"
 : > "$work/calls.log"
 start_program shutdown-timer

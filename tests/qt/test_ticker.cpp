@@ -7,6 +7,8 @@
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -112,6 +114,8 @@ class test_ticker : public QObject
     void set_with_no_time_never_shuts_down();
     void count_running_told_until_the_command_has_returned();
     void count_running_told_once_for_each_change();
+    void only_the_users_changes_are_told();
+    void typed_count_waits_for_the_typing();
 
   private:
     main_window build();
@@ -389,6 +393,60 @@ void test_ticker::count_running_told_once_for_each_change()
     ticker.reset();
     QCOMPARE(events->taken(), (QStringList{"runs", "stops", "runs", "stops"}));
     QVERIFY(record->taken().isEmpty());
+}
+
+// Typing, a paste and an undo are the user's changes; setText by the ticker or the set button, and
+// the keyboard focus, are none.
+void test_ticker::only_the_users_changes_are_told()
+{
+    const main_window ui = build();
+    const status_line_host host = qt_status_line_host(ui.entry_3);
+    ui.entry_3->setText(QStringLiteral("500"));
+    QTest::mouseClick(ui.button_1, Qt::LeftButton);
+    host.write_line(u"499秒后关机");
+    ui.entry_3->setFocus();
+    QCOMPARE(host.last_changed_by_user(), std::nullopt);
+
+    const auto typed = [&](const std::function<void()> &change) {
+        const auto before = std::chrono::steady_clock::now();
+        change();
+        const auto changed = host.last_changed_by_user();
+        return changed && *changed >= before;
+    };
+    QVERIFY(typed([&] { QTest::keyClicks(ui.entry_3, QStringLiteral("1")); }));
+    QApplication::clipboard()->setText(QStringLiteral("300"));
+    QVERIFY(typed([&] {
+        QTest::keyClick(ui.entry_3, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui.entry_3, Qt::Key_V, Qt::ControlModifier);
+    }));
+    QCOMPARE(ui.entry_3->text(), QStringLiteral("300"));
+    QVERIFY(typed([&] { QTest::keyClick(ui.entry_3, Qt::Key_Z, Qt::ControlModifier); }));
+}
+
+// Over a running count, a 1 typed into the line stays while the user may still be typing, though
+// the turns come a hundred times a second, and then counts down and asks once.
+void test_ticker::typed_count_waits_for_the_typing()
+{
+    const main_window ui = build();
+    ui.entry_3->setText(QStringLiteral("100000"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+                            shut_down_with_command(recorder(record)), 10ms);
+    ticker.start();
+    QTRY_VERIFY(ui.entry_3->text() != QStringLiteral("100000"));
+
+    QTest::keyClick(ui.entry_3, Qt::Key_A, Qt::ControlModifier);
+    QElapsedTimer since_typed;
+    since_typed.start();
+    QTest::keyClicks(ui.entry_3, QStringLiteral("1"));
+    let_turns_pass(10ms);
+    QCOMPARE(ui.entry_3->text(), QStringLiteral("1"));
+    QVERIFY(record->taken().isEmpty());
+
+    QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 20000);
+    QVERIFY(since_typed.elapsed() >= typing_hold.count());
+    QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
+    let_turns_pass(10ms);
+    QCOMPARE(record->taken().size(), 1);
 }
 
 QTEST_MAIN(test_ticker)

@@ -36,11 +36,12 @@ start_services() {
 }
 stop_services() { kill "$services"; wait "$services" 2>/dev/null || true; }
 
-# Replaces the status line's text by typing into it.
+# type_into_status_line TEXT [MILLISECONDS]: replaces the status line's text by typing into it,
+# the given time from one key to the next (xdotool's own 12 ms unless given).
 type_into_status_line() {
     xdotool mousemove --window "$window" 200 198 click 1
     xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" "$1"
+    xdotool type --window "$window" --delay "${2:-12}" "$1"
 }
 
 # type_into_entry X TEXT: replaces the text of the entry at X (97 hours, 247 minutes) by typing.

@@ -51,11 +51,13 @@ click_at() {
     xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1
 }
 
-# Replaces an entry's text by typing, as a person would: click into it, select all, type.
+# type_into X Y TEXT [MILLISECONDS]: replaces an entry's text by typing, as a person would: click
+# into it, select all, type, the given time from one key to the next (xdotool's own 12 ms unless
+# given).
 type_into() {
     click_at "$1" "$2"
     xdotool key ctrl+a
-    xdotool type "$3"
+    xdotool type --delay "${4:-12}" "$3"
 }
 
 stop_program() {

@@ -70,6 +70,33 @@ wait_for 30 has_calls 2 || fail "a new count did not call again: $(cat calls.log
 stop_program
 rm calls.log
 
+echo "A count typed key by key over a running one waits for the typing, then runs from there"
+# Whether the line counts down from the given number, ten turns at the most.
+runs_from() {
+    local text count
+    text=$(text_of $status_line)
+    count=${text%秒后关机}
+    [[ "$text" == *秒后关机 && "$count" =~ ^[0-9]+$ ]] && (( count < $1 && count >= $1 - 10 ))
+}
+start_program
+for delay in 250 1300; do
+    type_into 200 198 57
+    wait_for 30 runs_from 57 || fail "no count: '$(text_of $status_line)'"
+    type_into 200 198 100 "$delay"
+    wait_for 30 runs_from 100 || fail "typed at $delay ms a key: '$(text_of $status_line)'"
+    [[ $(calls) -eq 0 ]] || fail "typed at $delay ms a key, shutdown called: $(cat calls.log)"
+done
+# The 0 comes after the moment taken, and stands for two seconds before its turn.
+typed_at=$(date +%s%N)
+type_into 200 198 0 1300
+wait_for 30 has_calls 1 || fail "a typed 0 did not ask"
+took_ms=$((($(date +%s%N) - typed_at) / 1000000))
+(( took_ms >= 2000 )) || fail "a typed 0 asked after only $took_ms ms"
+sleep 3
+[[ $(calls) -eq 1 ]] || fail "a typed 0 asked more than once: $(cat calls.log)"
+stop_program
+rm calls.log
+
 echo "A shutdown command that fails shows 关机失败, which later turns leave alone"
 printf '@echo shutdown %%*>> calls.log\r\n@exit /b 1\r\n' > shutdown.bat
 start_program

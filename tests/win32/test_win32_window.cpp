@@ -77,6 +77,61 @@ TEST_CASE("a shutdown command that fails shows the failure text, which later tur
     CHECK(status_line(window.ui) == shutdown_failed_text);
 }
 
+// What the user types or pastes holds the count; the set button, the ticker's rewrites and the
+// keyboard focus do not.
+TEST_CASE("only the user's changes to the status line are told to the ticker")
+{
+    window_fixture window;
+    main_window &ui = window.ui;
+    const HWND line = ui.entry_3.control;
+    replace_entry_text(ui.entry_1.control, u"1");
+    click(ui.button_1);
+    const std::u16string set_text = status_line(ui);
+    REQUIRE(pump_until(ui, [&] { return status_line(ui) != set_text; }));
+    SetFocus(line);
+    CHECK(!ui.line_changed_by_user);
+
+    const auto changed_since = [&](std::chrono::steady_clock::time_point before) {
+        return ui.line_changed_by_user && *ui.line_changed_by_user >= before;
+    };
+    auto before = std::chrono::steady_clock::now();
+    SendMessageW(line, EM_SETSEL, 0, -1);
+    SendMessageW(line, WM_CHAR, L'1', 0);
+    CHECK(status_line(ui) == u"1");
+    CHECK(changed_since(before));
+    REQUIRE(put_on_clipboard(ui.window, L"300"));
+    before = std::chrono::steady_clock::now();
+    SendMessageW(line, EM_SETSEL, 0, -1);
+    SendMessageW(line, WM_PASTE, 0, 0);
+    CHECK(status_line(ui) == u"300");
+    CHECK(changed_since(before));
+}
+
+// Over a running count, a 1 typed into the line stays while the user may still be typing, though
+// the turns come fifty times a second, and then counts down and asks once.
+TEST_CASE("a count typed over a running one waits for the typing")
+{
+    window_fixture window;
+    main_window &ui = window.ui;
+    replace_entry_text(ui.entry_3.control, u"100000");
+    REQUIRE(pump_until(ui, [&] { return status_line(ui) != u"100000"; }));
+
+    SendMessageW(ui.entry_3.control, EM_SETSEL, 0, -1);
+    const auto typed = std::chrono::steady_clock::now();
+    SendMessageW(ui.entry_3.control, WM_CHAR, L'1', 0);
+    pump_until(
+        ui, [] { return false; }, std::chrono::milliseconds(300));
+    CHECK(status_line(ui) == u"1");
+    CHECK(window.record.taken().empty());
+
+    REQUIRE(pump_until(ui, [&] { return !window.record.taken().empty(); }));
+    CHECK(std::chrono::steady_clock::now() - typed >= typing_hold);
+    CHECK(status_line(ui) == u"0秒后关机");
+    pump_until(
+        ui, [] { return false; }, std::chrono::milliseconds(300));
+    CHECK(window.record.taken().size() == 1);
+}
+
 TEST_CASE("the buttons")
 {
     window_fixture window;
