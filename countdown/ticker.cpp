@@ -3,6 +3,7 @@
 #include "countdown/status_line.h"
 #include "countdown/warning.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -14,6 +15,8 @@ namespace
 struct turn_result {
     bool shut_down = false;
     std::uint64_t request = 0; // the number of the request the turn asks for
+    // How long the user's typing still holds the count, when it held this turn.
+    std::optional<std::chrono::steady_clock::duration> held_for;
 };
 
 } // namespace
@@ -60,8 +63,9 @@ struct countdown_ticker::shared_state {
     // shutdown. Leaving an unchanged line alone keeps the user's cursor and selection in it.
     turn_result take_turn(const std::u16string &text)
     {
-        if (being_typed_in())
-            return {}; // the count waits, as it stands, until the user has finished
+        // The count waits, as it stands, until the user has finished.
+        if (const auto held_for = typing_holds_for())
+            return {false, 0, held_for};
         if (asked_with && text != *asked_with)
             asked_with.reset(); // the line holds something new, which counts again
         const turn_decision turn = decide_turn(text, asked_with);
@@ -77,9 +81,17 @@ struct countdown_ticker::shared_state {
         return {true, ++requests_made};
     }
 
-    bool being_typed_in() const
+    // How long the user's typing in the line still holds the count; nothing once it does not.
+    std::optional<std::chrono::steady_clock::duration> typing_holds_for() const
     {
-        return host.last_changed_by_user && held_by_typing(host.last_changed_by_user(), now());
+        if (!host.last_changed_by_user)
+            return std::nullopt;
+        const std::optional<std::chrono::steady_clock::time_point> last_change =
+            host.last_changed_by_user();
+        const std::chrono::steady_clock::time_point at = now();
+        if (!held_by_typing(last_change, at))
+            return std::nullopt;
+        return *last_change + typing_hold - at;
     }
 
     void follow_warning(const std::u16string &text, const turn_decision &turn)
@@ -176,6 +188,13 @@ bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
     return state.changed.wait_for(lock, pause, [&] { return state.stopping; });
 }
 
+// The pause after a turn held by typing: no longer than the hold has left to run.
+std::chrono::milliseconds pause_until_hold_ends(std::chrono::milliseconds pause,
+                                                std::chrono::steady_clock::duration held_for)
+{
+    return std::min(pause, std::chrono::ceil<std::chrono::milliseconds>(held_for));
+}
+
 } // namespace
 
 countdown_ticker::countdown_ticker(status_line_host host, shutdown_request request_shutdown,
@@ -224,8 +243,10 @@ void countdown_ticker::check()
             state->host.run_on_gui_thread([state = state] { state->set_count_runs(false); });
         }
         // The pause runs from the end of this turn: a turn's own time adds to the count, and
-        // time lost is never made up by hurrying the next turn.
-        if (stopped_during(*state, pause))
+        // time lost is never made up by hurrying the next turn. Only a count held by typing
+        // comes back as soon as the hold ends, so that what was typed starts counting then.
+        if (stopped_during(*state,
+                           turn->held_for ? pause_until_hold_ends(pause, *turn->held_for) : pause))
             return;
     }
 }

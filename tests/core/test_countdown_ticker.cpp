@@ -344,3 +344,21 @@ TEST_CASE("what is left in the line once the user has finished")
         CHECK(fixture.requests.count() == row.requests);
     }
 }
+
+TEST_CASE("a count held by typing goes on as soon as the hold ends, not a whole pause later")
+{
+    fake_status_line line;
+    held_requests requests;
+    std::chrono::steady_clock::time_point now{};
+    // A pause far longer than any test: the turn after the hold can only come from the hold's end.
+    countdown_ticker ticker{line.host(), requests.request(), std::chrono::hours(1),
+                            [&] { return now; }};
+    ticker.start();
+    line.text = u"10";
+    line.changed_by_user = now - typing_hold + milliseconds(300);
+    REQUIRE(line.run_next());
+    CHECK(line.text == u"10");
+    now += milliseconds(300);
+    REQUIRE(line.run_next());
+    CHECK(line.text == u"9秒后关机");
+}
