@@ -117,7 +117,6 @@ main_window build_main_window(const QString &father_path, QSize screen,
     ui.window->resize(fixed_window_size);
     const whole_point offsets = window_offsets({screen.width(), screen.height()});
     ui.window->move(offsets.x, offsets.y);
-    ui.window->setWindowIcon(load_icon(relative_to_assets(father_path, to_qstring(window_icon))));
     paint_background(ui.window);
     ui.window->setWindowTitle(QString());
 
@@ -154,6 +153,11 @@ main_window build_main_window(const QString &father_path, QSize screen,
     name_for_assistive_technology(ui);
     set_keyboard_order(ui);
     return ui;
+}
+
+void set_window_icon(QWidget *window, const QString &father_path)
+{
+    window->setWindowIcon(load_icon(relative_to_assets(father_path, to_qstring(window_icon))));
 }
 
 void set_window_style(QWidget *window)
