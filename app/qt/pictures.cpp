@@ -18,18 +18,28 @@ void report_unreadable(const QString &path)
     qWarning("Cannot load picture %s", qUtf8Printable(QDir::toNativeSeparators(path)));
 }
 
+// Read in the format its name gives. Left to guess, Qt would first load every image format plugin
+// it has (GIF, ICO, JPEG with libjpeg) to ask whether it reads the file: most of a millisecond
+// before the first frame.
+QPixmap read_picture(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 QPixmap load_picture(const QString &path, qreal device_pixel_ratio)
 {
     if (device_pixel_ratio >= 1.5) {
-        QPixmap sharp(high_density_path(path));
+        QPixmap sharp = read_picture(high_density_path(path));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    QPixmap picture(path);
+    QPixmap picture = read_picture(path);
     if (picture.isNull())
         report_unreadable(path);
     return picture;
