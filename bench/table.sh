@@ -32,7 +32,7 @@ row "What" "Program" "Bare Qt window" "Ratio" "Goal" "Met"
 row "---" "---:" "---:" "---:" "---" "---"
 row "Start-up to the first painted frame, median of ${figure[start_up_runs]} (ms)" \
     "$(scaled "start_us / 1000" "%.1f")" "$(scaled "base_us / 1000" "%.1f")" \
-    "$(scaled "start_us / base_us" "%.2f")" "≤ 1.15 ×" "$(met "start_us <= 1.15 * base_us")"
+    "$(scaled "start_us / base_us" "%.2f")" "≤ 1.10 ×" "$(met "start_us <= 1.10 * base_us")"
 row "Peak resident memory up to the first frame, median (MiB)" \
     "$(scaled "start_kib / 1024" "%.1f")" "$(scaled "base_kib / 1024" "%.1f")" \
     "$(scaled "start_kib / base_kib" "%.2f")" "≤ 1.10 ×" "$(met "start_kib <= 1.10 * base_kib")"

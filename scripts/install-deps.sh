@@ -20,9 +20,9 @@ for option in "$@"; do
     # system buses of the tests of holding off idle suspend, of the shutdown at zero and of the
     # warning before it. xclip to paste a whole count into the status line at once. The Windows
     # build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with. unzip to
-    # look into the zip.
+    # look into the zip. x11-utils for xprop, to read the icon the window gives the window system.
     --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip
-        dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+        x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine) ;;
     # The benchmarks start the program on private buses of their own (dbus-daemon), and run the
     # Windows program under Wine too.

@@ -1,3 +1,4 @@
+#include "app/qt/after_first_frame.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/desktop_shutdown.h"
 #include "app/qt/desktop_warning.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -40,9 +43,18 @@ int main(int argc, char *argv[])
     keep_awake awake_1;
     status_line_host line_3 = qt_status_line_host(ui.entry_3);
     hold_awake_while_counting(line_3, awake_1);
-    // The desktop's notification in the count's last minute; it outlives the ticker too.
-    desktop_warning warning_1(ui.window->windowIcon(), answers_in_window(ui.window, ui.entry_3));
-    warn_before_shutdown(line_3, warning_1);
+    // The desktop's notification in the count's last minute, made then, when the window has its
+    // icon, so that the start waits for nothing it prepares; it outlives the ticker too.
+    std::optional<desktop_warning> warning_1;
+    line_3.show_warning = [&](const std::u16string &text) {
+        if (!warning_1)
+            warning_1.emplace(ui.window->windowIcon(), answers_in_window(ui.window, ui.entry_3));
+        warning_1->show(text);
+    };
+    line_3.withdraw_warning = [&] {
+        if (warning_1)
+            warning_1->withdraw();
+    };
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
     // The application outlives it and carries the shutdown's calls to the session manager.
@@ -52,5 +64,8 @@ int main(int argc, char *argv[])
     set_window_style(ui.window);
     ui.window->show();
     answer_later_starts(session, ui.window);
+    // The first frame shows no icon, and decoding its six sizes would hold that frame up.
+    after_first_frame(ui.window,
+                      [window = ui.window, father_path] { set_window_icon(window, father_path); });
     return app.exec();
 }

@@ -14,6 +14,12 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <future>
+#include <string_view>
+
 namespace
 {
 
@@ -30,15 +36,48 @@ QSize to_qsize(extent size)
 const QColor background = QColor::fromRgb(background_colour);
 const QSize fixed_window_size = to_qsize(window_size);
 
-struct picture_source {
-    QString father_path;
-    qreal device_pixel_ratio;
+// Every picture on the window, in the order the window shows them.
+constexpr std::array<std::string_view, 10> picture_files = {
+    widget_table::image_1.picture,    widget_table::button_1.picture,
+    widget_table::entry_bg_1.picture, widget_table::entry_bg_2.picture,
+    widget_table::image_2.picture,    widget_table::image_3.picture,
+    widget_table::button_2.picture,   widget_table::button_3.picture,
+    widget_table::button_4.picture,   widget_table::entry_bg_3.picture};
 
-    QPixmap load(std::string_view file_name) const
+// The pictures, read on a thread of their own while the GUI thread makes the widgets: the first
+// text entry sets up the fonts, which takes several times as long as reading all of them. Where no
+// thread can be started they are read when first asked for.
+class pictures_being_read
+{
+  public:
+    pictures_being_read(const QString &father_path, qreal device_pixel_ratio)
     {
-        return load_picture(relative_to_assets(father_path, to_qstring(file_name)),
-                            device_pixel_ratio);
+        for (std::size_t file = 0; file < picture_files.size(); ++file)
+            paths[file] = relative_to_assets(father_path, to_qstring(picture_files[file]));
+        reading = std::async(std::launch::async | std::launch::deferred,
+                             [paths = paths, device_pixel_ratio] {
+                                 std::array<QImage, picture_files.size()> read;
+                                 for (std::size_t file = 0; file < paths.size(); ++file)
+                                     read[file] = read_picture(paths[file], device_pixel_ratio);
+                                 return read;
+                             });
     }
+
+    // Waits for the reading the first time.
+    QPixmap picture(std::string_view file_name)
+    {
+        if (reading.valid())
+            read = reading.get();
+        const auto file =
+            std::size_t(std::find(picture_files.begin(), picture_files.end(), file_name) -
+                        picture_files.begin());
+        return picture_from(read.at(file), paths.at(file));
+    }
+
+  private:
+    std::array<QString, picture_files.size()> paths;
+    std::future<std::array<QImage, picture_files.size()>> reading;
+    std::array<QImage, picture_files.size()> read;
 };
 
 void paint_background(QWidget *widget)
@@ -49,30 +88,36 @@ void paint_background(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
-QLabel *canvas_picture(QWidget *canvas, const canvas_picture_row &row,
-                       const picture_source &pictures)
+QLabel *canvas_picture(QWidget *canvas, const canvas_picture_row &row)
 {
-    const QPixmap picture = pictures.load(row.picture);
     auto *label = new QLabel(canvas);
     label->setObjectName(to_qstring(row.name));
+    return label;
+}
+
+void show_picture(QLabel *label, const canvas_picture_row &row, pictures_being_read &pictures)
+{
+    const QPixmap picture = pictures.picture(row.picture);
     label->setPixmap(picture);
     const QSize size = picture.deviceIndependentSize().toSize();
     const whole_point top_left = picture_top_left(row.centre, {size.width(), size.height()});
     label->setGeometry(QRect(QPoint(top_left.x, top_left.y), size));
-    return label;
 }
 
-QPushButton *image_button(QWidget *window, const image_button_row &row,
-                          const picture_source &pictures)
+QPushButton *image_button(QWidget *window, const image_button_row &row)
 {
-    const QPixmap picture = pictures.load(row.picture);
-    const QRect place = to_qrect(row.place);
     auto *button = new QPushButton(window);
     button->setObjectName(to_qstring(row.name));
-    button->setGeometry(place);
+    button->setGeometry(to_qrect(row.place));
     // Tab reaches a button and Space presses it; a click leaves the focus in the entry it was in.
     button->setFocusPolicy(Qt::TabFocus);
     button->setFlat(true);
+    return button;
+}
+
+void show_picture(QPushButton *button, const image_button_row &row, pictures_being_read &pictures)
+{
+    const QPixmap picture = pictures.picture(row.picture);
     if (picture.isNull()) {
         // Without its picture the button still shows where it is and still works.
         button->setStyleSheet(
@@ -80,14 +125,13 @@ QPushButton *image_button(QWidget *window, const image_button_row &row,
                            "outline: none; }")
                 .arg(QColor::fromRgb(missing_picture_fill).name(),
                      QColor::fromRgb(missing_picture_border).name()));
-        return button;
+        return;
     }
     // No focus frame: a button that has the focus looks just like the others.
     button->setStyleSheet(
         QStringLiteral("QPushButton { border: none; padding: 0; outline: none; }"));
     button->setIcon(QIcon(picture));
-    button->setIconSize(place.size());
-    return button;
+    button->setIconSize(to_qrect(row.place).size());
 }
 
 QLineEdit *text_entry(QWidget *window, const text_entry_row &row)
@@ -117,11 +161,10 @@ main_window build_main_window(const QString &father_path, QSize screen,
     ui.window->resize(fixed_window_size);
     const whole_point offsets = window_offsets({screen.width(), screen.height()});
     ui.window->move(offsets.x, offsets.y);
-    ui.window->setWindowIcon(load_icon(relative_to_assets(father_path, to_qstring(window_icon))));
     paint_background(ui.window);
     ui.window->setWindowTitle(QString());
 
-    const picture_source pictures{father_path, qApp->devicePixelRatio()};
+    pictures_being_read pictures(father_path, qApp->devicePixelRatio());
     QWidget *window = ui.window;
 
     ui.canvas = new QWidget(window);
@@ -129,19 +172,30 @@ main_window build_main_window(const QString &father_path, QSize screen,
     ui.canvas->setGeometry(QRect(QPoint(0, 0), fixed_window_size));
     paint_background(ui.canvas);
 
-    ui.image_1 = canvas_picture(ui.canvas, table::image_1, pictures);
-    ui.button_1 = image_button(window, table::button_1, pictures);
-    ui.entry_bg_1 = canvas_picture(ui.canvas, table::entry_bg_1, pictures);
+    ui.image_1 = canvas_picture(ui.canvas, table::image_1);
+    ui.button_1 = image_button(window, table::button_1);
+    ui.entry_bg_1 = canvas_picture(ui.canvas, table::entry_bg_1);
     ui.entry_1 = text_entry(window, table::entry_1);
-    ui.entry_bg_2 = canvas_picture(ui.canvas, table::entry_bg_2, pictures);
+    ui.entry_bg_2 = canvas_picture(ui.canvas, table::entry_bg_2);
     ui.entry_2 = text_entry(window, table::entry_2);
-    ui.image_2 = canvas_picture(ui.canvas, table::image_2, pictures);
-    ui.image_3 = canvas_picture(ui.canvas, table::image_3, pictures);
-    ui.button_2 = image_button(window, table::button_2, pictures);
-    ui.button_3 = image_button(window, table::button_3, pictures);
-    ui.button_4 = image_button(window, table::button_4, pictures);
-    ui.entry_bg_3 = canvas_picture(ui.canvas, table::entry_bg_3, pictures);
+    ui.image_2 = canvas_picture(ui.canvas, table::image_2);
+    ui.image_3 = canvas_picture(ui.canvas, table::image_3);
+    ui.button_2 = image_button(window, table::button_2);
+    ui.button_3 = image_button(window, table::button_3);
+    ui.button_4 = image_button(window, table::button_4);
+    ui.entry_bg_3 = canvas_picture(ui.canvas, table::entry_bg_3);
     ui.entry_3 = text_entry(window, table::entry_3);
+
+    show_picture(ui.image_1, table::image_1, pictures);
+    show_picture(ui.button_1, table::button_1, pictures);
+    show_picture(ui.entry_bg_1, table::entry_bg_1, pictures);
+    show_picture(ui.entry_bg_2, table::entry_bg_2, pictures);
+    show_picture(ui.image_2, table::image_2, pictures);
+    show_picture(ui.image_3, table::image_3, pictures);
+    show_picture(ui.button_2, table::button_2, pictures);
+    show_picture(ui.button_3, table::button_3, pictures);
+    show_picture(ui.button_4, table::button_4, pictures);
+    show_picture(ui.entry_bg_3, table::entry_bg_3, pictures);
 
     QLineEdit *entry_1 = ui.entry_1;
     QLineEdit *entry_2 = ui.entry_2;
@@ -154,6 +208,11 @@ main_window build_main_window(const QString &father_path, QSize screen,
     name_for_assistive_technology(ui);
     set_keyboard_order(ui);
     return ui;
+}
+
+void set_window_icon(QWidget *window, const QString &father_path)
+{
+    window->setWindowIcon(load_icon(relative_to_assets(father_path, to_qstring(window_icon))));
 }
 
 void set_window_style(QWidget *window)

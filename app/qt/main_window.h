@@ -14,6 +14,10 @@
 main_window build_main_window(const QString &father_path, QSize screen,
                               const QString &settings_path);
 
+// Gives the window its icon from the assets folder: the window system shows it in the caption and
+// the task bar, and the desktop's warning sends it as its picture.
+void set_window_icon(QWidget *window, const QString &father_path);
+
 // Gives the window its caption style and fixes its size.
 void set_window_style(QWidget *window);
 

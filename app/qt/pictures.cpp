@@ -18,21 +18,40 @@ void report_unreadable(const QString &path)
     qWarning("Cannot load picture %s", qUtf8Printable(QDir::toNativeSeparators(path)));
 }
 
+// Read in the format its name gives. Left to guess, Qt would first load every image format plugin
+// it has (GIF, ICO, JPEG with libjpeg) to ask whether it reads the file: most of a millisecond
+// before the first frame.
+QImage read_in_its_format(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
-QPixmap load_picture(const QString &path, qreal device_pixel_ratio)
+QImage read_picture(const QString &path, qreal device_pixel_ratio)
 {
     if (device_pixel_ratio >= 1.5) {
-        QPixmap sharp(high_density_path(path));
+        QImage sharp = read_in_its_format(high_density_path(path));
         if (!sharp.isNull()) {
             sharp.setDevicePixelRatio(2.0);
             return sharp;
         }
     }
-    QPixmap picture(path);
-    if (picture.isNull())
+    return read_in_its_format(path);
+}
+
+QPixmap picture_from(const QImage &read, const QString &path)
+{
+    if (read.isNull())
         report_unreadable(path);
-    return picture;
+    return QPixmap::fromImage(read);
+}
+
+QPixmap load_picture(const QString &path, qreal device_pixel_ratio)
+{
+    return picture_from(read_picture(path, device_pixel_ratio), path);
 }
 
 QIcon load_icon(const QString &path)

@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
-// Loads a picture, taking its twice-as-large "@2x" rendering on screens scaled to 150 % or more.
-// A picture that cannot be loaded is named on standard error and comes back null.
+// Reads a picture, taking its twice-as-large "@2x" rendering on screens scaled to 150 % or more;
+// null when it cannot be read. On any thread.
+QImage read_picture(const QString &path, qreal device_pixel_ratio);
+
+// The picture read from path, on the GUI thread; one that could not be read is named on standard
+// error and comes back null.
+QPixmap picture_from(const QImage &read, const QString &path);
+
+// Both: reads the picture and makes it one to show.
 QPixmap load_picture(const QString &path, qreal device_pixel_ratio);
 
 // Loads the window icon; an icon that cannot be read is named on standard error.

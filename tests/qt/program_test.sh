@@ -30,6 +30,11 @@ start_program shutdown-timer
 [[ "$(cat 关机.txt)" == "time=3600" && $(stat -c %s 关机.txt) -eq 9 ]] ||
     fail "settings file holds '$(cat 关机.txt)'"
 ! grep -q "Cannot load picture" "$work/stderr.log" || fail "pictures missing: $(cat "$work/stderr.log")"
+# The icon comes after the first frame, all six sizes of it (xprop cuts the property short unless
+# told its length).
+icon_sizes() { xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -ao "Icon ([0-9]* x [0-9]*)"; }
+has_icon() { [[ $(icon_sizes | wc -l) -eq 6 ]]; }
+wait_for 10 has_icon || fail "the window's icon has the sizes: $(icon_sizes | tr '\n' ' ')"
 
 echo "A count typed into the status line ends in one shutdown call"
 type_into_status_line 3

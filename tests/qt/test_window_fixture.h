@@ -8,13 +8,15 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-// A window as the program builds it on an 800 x 600 screen, with the pictures of the source tree
-// (or of father_path) and its settings file in the test's own folder.
+// A window as the program builds it on an 800 x 600 screen, with its icon and the pictures of the
+// source tree (or of father_path) and its settings file in the test's own folder.
 inline main_window build_test_window(const QTemporaryDir &work,
                                      const QString &father_path = QStringLiteral(ASSETS_DIR))
 {
-    return build_main_window(father_path, QSize(800, 600),
-                             work.filePath(QStringLiteral("settings")));
+    const main_window ui =
+        build_main_window(father_path, QSize(800, 600), work.filePath(QStringLiteral("settings")));
+    set_window_icon(ui.window, father_path);
+    return ui;
 }
 
 // The same window, shown, and kept in tracked so that the test's cleanup can delete it unless a
