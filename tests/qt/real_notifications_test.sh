@@ -14,23 +14,8 @@ run_fenced "$@"
 
 server=$1
 program=$(readlink -f "$2")
-work=$(mktemp -d)
-started=()
-trap 'kill "${pid:-}" "${started[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
-
-export HOME="$work/home" NO_AT_BRIDGE=1
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP
-mkdir -p "$HOME" "$work/run"
-cd "$work/run"
-
-in_background() {
-    local name=$1
-    shift
-    "$@" > "$work/$name.log" 2>&1 &
-    started+=($!)
-}
+fenced_work
 
 # Each server: its program, the class of its bubbles' windows, and where 取消关机 sits on a
 # bubble, from its lower right corner (dunst has no buttons: its actions are in a menu).
@@ -87,21 +72,6 @@ click_cancel() {
         $((HEIGHT - cancel_from_corner[1])) click 1
 }
 
-paste_into_status_line() {
-    printf '%s' "$1" | xclip -selection clipboard 2> /dev/null
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a ctrl+v
-}
-clear_status_line() {
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a BackSpace
-}
-status_line() {
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a ctrl+c
-    xclip -o -selection clipboard 2> /dev/null
-}
-shows() { [[ "$(status_line)" == "$1" ]]; }
 called() { grep -ac "member=$1\$" "$work/monitor.log" || true; }
 called_at_least() { [[ $(called "$1") -ge $2 ]]; }
 
@@ -110,12 +80,7 @@ in_background monitor dbus-monitor --session \
 wait_for 30 grep -aq "^signal" "$work/monitor.log" || fail "dbus-monitor did not start"
 check_fence "$fence"
 in_background server "${command[@]}"
-owns() {
-    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-        -m org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications 2> /dev/null |
-        grep -q true
-}
-wait_for 30 owns || fail "$server did not start: $(cat "$work/server.log")"
+wait_for 30 owns session org.freedesktop.Notifications || fail "$server did not start: $(cat "$work/server.log")"
 start_program "$program"
 
 echo "$server: a count of 30 warns at once, and 取消关机 on the bubble stops it"

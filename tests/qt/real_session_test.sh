@@ -13,31 +13,10 @@ run_fenced "$@"
 
 manager=$1
 program=$(readlink -f "$2")
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
+fenced_work
 # The private system bus's polkitd drops to its own user, which must reach the rules.
 chmod 0755 "$work"
-started=()
-trap 'kill "${pid:-}" "${started[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-source "$(dirname "${BASH_SOURCE[0]}")/../support/program_helpers.sh"
-
-export HOME="$work/home" NO_AT_BRIDGE=1
-unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP
-mkdir -p "$HOME" "$work/run"
-cd "$work/run"
-
-# in_background NAME COMMAND...: a component, its output in $work/NAME.log, ended with the test.
-in_background() {
-    local name=$1
-    shift
-    "$@" > "$work/$name.log" 2>&1 &
-    started+=($!)
-}
-
-owns() {
-    gdbus call "--$1" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-        -m org.freedesktop.DBus.NameHasOwner "$2" 2> /dev/null | grep -q true
-}
 
 # asked NAME INTERFACE: whether it can power off and the requests to power off, reboot or log
 # out that the manager's interface was asked, one method a line, in order.
@@ -46,14 +25,6 @@ asked() {
         sed -E 's/.*member=([A-Za-z]+).*/\1/' |
         grep -ixE "can(shutdown|poweroff)|(request)?shutdown|poweroff|reboot|logout" || true
 }
-
-# The status line's text, copied out of it as a user would.
-status_line() {
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a ctrl+c
-    xclip -o -selection clipboard 2> /dev/null
-}
-shows() { [[ "$(status_line)" == "$1" ]]; }
 
 said() { wait_for 30 grep -qxF "$1" "$work/stderr.log" || fail "$2: $(cat "$work/stderr.log")"; }
 # Whether any of the system's shutdown commands ran, by its path or from PATH.
@@ -94,7 +65,7 @@ mate)
     kill -0 "$session" 2> /dev/null || fail "the session ended: $(tail "$work/mate.log")"
     owns session org.gnome.SessionManager || fail "mate-session left the bus"
     has_ended && fail "the program ended with the session"
-    shows "$cannot" || fail "the status line shows '$(status_line)'"
+    wait_for 10 shows "$cannot" || fail "the status line shows '$(status_line)'"
     [[ "$(asked org.gnome.SessionManager org.gnome.SessionManager)" == CanShutdown ]] ||
         fail "asked: $(asked org.gnome.SessionManager org.gnome.SessionManager)"
     [[ ! -s "$fence/calls.log" ]] || fail "something tried to power off: $(fenced_calls)"

@@ -33,7 +33,7 @@ run_fenced() {
     case "${FENCE_STAGE:-}" in
     "")
         if [[ $(id -u) -ne 0 ]]; then
-            echo "SKIP: a real session manager runs only in a mount namespace of its own, which needs root (unshare, mount --bind)"
+            echo "SKIP: a real desktop component runs only in a mount namespace of its own, which needs root (unshare, mount --bind)"
             exit 77
         fi
         FENCE_STAGE=namespace exec unshare -m --propagation private -- bash "$0" "$@"
@@ -104,6 +104,32 @@ check_fence() {
             "$found" == "$folder/bin/$command" ]] ||
             fail "the fence is incomplete: '$command' on PATH is $found; nothing started"
     done
+}
+
+# fenced_work: inside the fence, a scratch folder $work of the test's own with its HOME and its
+# working folder $work/run, which it enters; what in_background starts ends with the test.
+fenced_work() {
+    work=$(mktemp -d)
+    started=()
+    trap 'kill "${pid:-}" "${started[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+    export HOME="$work/home" NO_AT_BRIDGE=1
+    unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP
+    mkdir -p "$HOME" "$work/run"
+    cd "$work/run" || fail "cannot enter $work/run"
+}
+
+# in_background NAME COMMAND...: a component, its output in $work/NAME.log.
+in_background() {
+    local name=$1
+    shift
+    "$@" > "$work/$name.log" 2>&1 &
+    started+=($!)
+}
+
+# owns session|system NAME: whether the name has an owner on that bus.
+owns() {
+    gdbus call "--$1" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.NameHasOwner "$2" 2> /dev/null | grep -q true
 }
 
 # fenced_calls: what the stand-ins were asked, one line a call.
