@@ -90,10 +90,11 @@ void ask_whether_it_can(QObject *context, const can_question &question,
         QLatin1String(question.interface), QLatin1String(question.method));
     message.setAutoStartService(false);
     call_async(context, QDBusConnection::sessionBus(), message,
-               [go_on, done,
+               [go_on, done, only_with_the_question = question.only_with_the_question,
                 name = described(question.service, question.method)](const QDBusMessage &reply) {
                    if (reply.type() == QDBusMessage::ErrorMessage &&
-                       no_service_errors.contains(reply.errorName()))
+                       (no_service_errors.contains(reply.errorName()) ||
+                        (only_with_the_question && is_absent(reply))))
                        done({route_end::absent, name, error_of(reply)});
                    else if (answers_with(reply, "b") && !reply.arguments().constFirst().toBool())
                        done({route_end::cannot, name, QStringLiteral("false")});

@@ -49,6 +49,9 @@ struct can_question {
     const char *path;
     const char *interface;
     const char *method; // answers a boolean
+    // For a route whose request has no answer that could tell: a manager without the question
+    // counts as absent too.
+    bool only_with_the_question = false;
 };
 
 // Asks the question of the running manager only. A "no" ends the route as cannot, an absent

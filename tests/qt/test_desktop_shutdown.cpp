@@ -126,8 +126,10 @@ void test_desktop_shutdown::first_session_manager_that_runs_data()
     QTest::newRow("Xfce without CanShutdown")
         << QStringList{without_can, QStringLiteral("xfce")} << false << 0
         << QStringList{xfce_shutdown} << shown_at_zero;
-    QTest::newRow("LXQt without canPowerOff") << QStringList{without_can} + lxqt << false << 0
-                                              << QStringList{lxqt_power_off} << shown_at_zero;
+    // powerOff has no answer: only canPowerOff tells that LXQt's session is there.
+    QTest::newRow("org.lxqt.session without canPowerOff is no LXQt session")
+        << QStringList{without_can} + lxqt << false << 0 << QStringList{command_line}
+        << shown_at_zero;
 
     QTest::newRow("no session manager: the command")
         << none << false << 0 << QStringList{command_line} << shown_at_zero;
