@@ -36,6 +36,10 @@ run_fenced() {
             echo "SKIP: a real desktop component runs only in a mount namespace of its own, which needs root (unshare, mount --bind)"
             exit 77
         fi
+        if ! unshare -m --propagation private true 2> /dev/null; then
+            echo "SKIP: this system gives no mount namespace of its own (unshare -m failed), so no real desktop component may start"
+            exit 77
+        fi
         FENCE_STAGE=namespace exec unshare -m --propagation private -- bash "$0" "$@"
         ;;
     namespace)
