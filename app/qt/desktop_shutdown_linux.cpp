@@ -16,8 +16,8 @@ namespace
 
 // The desktops' session managers, in the order they are asked. KDE comes first because ksmserver
 // is the surest sign of a Plasma session; the GNOME name has four possible owners.
-constexpr std::array<shutdown_route, 3> routes_in_order = {ask_kde, ask_gnome_session_manager,
-                                                           ask_xfce};
+constexpr std::array<shutdown_route, 4> routes_in_order = {ask_kde, ask_gnome_session_manager,
+                                                           ask_xfce, ask_lxqt};
 
 // One request, walking the routes on the context's thread.
 struct shutdown_walk {
@@ -46,6 +46,13 @@ void tell(const route_report &report, const shutdown_answer &answer)
     case route_end::refused:
         write_diagnostic_line(u"shutdown-timer: the session manager refused the shutdown: " +
                               to_u16string(report.call + QStringLiteral(": ") + report.error));
+        answer(shutdown_outcome::refused);
+        break;
+    case route_end::cannot:
+        // Asked anyway, MATE's session manager would log the user out and leave the machine on.
+        write_diagnostic_line(u"shutdown-timer: the session manager says that it cannot power "
+                              u"off: " +
+                              to_u16string(report.call + QStringLiteral(" answered false")));
         answer(shutdown_outcome::refused);
         break;
     case route_end::unanswered:

@@ -10,11 +10,14 @@
 #include <QDBusMessage>
 #include <QIcon>
 #include <QImage>
+#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace
@@ -28,6 +31,15 @@ const QString desktop_entry = QStringLiteral("shutdown-timer");
 
 constexpr uchar critical_urgency = 2;
 constexpr int never_expires = 0;
+constexpr int expires_at_once = 1; // milliseconds
+// How long the warning waits for the service to say which notification it made before it says
+// that none showed: libdbus's default call time-out. The call itself waits on, for an answer that
+// comes later still is a notification to close at once.
+constexpr int notify_answer_expected_ms = 25000;
+
+// notification-daemon answers CloseNotification but leaves the bubble on the screen; a bubble
+// that expires goes. Its server information names it.
+const QString keeps_closed_bubbles = QStringLiteral("Notification Daemon");
 constexpr int picture_size = 64;
 
 // A call to the service by its well-known name, or to the one instance of it named.
@@ -90,8 +102,8 @@ class signal_relay : public QObject
 };
 
 // One warning at a time. Each is numbered: an answer that comes for a warning withdrawn in the
-// meantime closes what it made. The service's signals count only for the notification that shows
-// and only from the service that made it.
+// meantime, however late, closes what it made. The service's signals count only for the
+// notification that shows and only from the service that made it.
 struct desktop_warning::notifications {
     notifications(const QIcon &icon, warning_answers answers) : answers(std::move(answers))
     {
@@ -104,6 +116,7 @@ struct desktop_warning::notifications {
     struct notification {
         uint id;
         QString service; // the unique name of the service that made it
+        QString text;
         QByteArray activation_token;
     };
 
@@ -117,6 +130,8 @@ struct desktop_warning::notifications {
     std::uint64_t wanted = 0; // the warning that is to show; none when 0
     std::optional<notification> showing;
     bool told_not_shown = false;
+    // The unique names of the services that take a bubble down only when it expires.
+    QSet<QString> expire_to_take_down;
 
     static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
 
@@ -137,26 +152,50 @@ struct desktop_warning::notifications {
                        const QStringList can = reply.arguments().constFirst().toStringList();
                        notify(warning, text, can.contains(QLatin1String("actions")));
                    });
+        ask_who_serves();
+    }
+
+    // Asked beside the capabilities, so that its answer, sent before Notify's, is known by the
+    // time the notification is.
+    void ask_who_serves()
+    {
+        call_async(&calls_in_flight, bus(), notifications_call("GetServerInformation"),
+                   [this](const QDBusMessage &reply) {
+                       if (answers_with(reply, "ssss") &&
+                           reply.arguments().constFirst().toString() == keeps_closed_bubbles)
+                           expire_to_take_down.insert(reply.service());
+                   });
     }
 
     void notify(std::uint64_t warning, const QString &text, bool with_buttons)
     {
-        call_async(&calls_in_flight, bus(), notify_call(text, with_buttons),
-                   [this, warning](const QDBusMessage &reply) {
-                       if (!answers_with(reply, "u")) {
-                           not_shown();
-                           return;
-                       }
-                       const notification made{
-                           reply.arguments().constFirst().toUInt(), reply.service(), {}};
-                       if (warning == wanted)
-                           showing = made;
-                       else
-                           close(made);
-                   });
+        const auto answered = std::make_shared<bool>(false);
+        QTimer::singleShot(notify_answer_expected_ms, &calls_in_flight, [this, answered] {
+            if (!*answered)
+                not_shown();
+        });
+        call_async(
+            &calls_in_flight, bus(), notify_call(text, with_buttons),
+            [this, warning, text, answered](const QDBusMessage &reply) {
+                *answered = true;
+                if (!answers_with(reply, "u")) {
+                    not_shown();
+                    return;
+                }
+                const notification made{
+                    reply.arguments().constFirst().toUInt(), reply.service(), text, {}};
+                if (warning == wanted)
+                    showing = made;
+                else
+                    close(made);
+            },
+            no_time_out);
     }
 
-    QDBusMessage notify_call(const QString &text, bool with_buttons) const
+    // replaces: the notification to replace, 0 for a new one.
+    QDBusMessage notify_call(const QString &text, bool with_buttons, uint replaces = 0,
+                             int expire_timeout = never_expires,
+                             const QString &service = notifications_service) const
     {
         QStringList actions;
         if (with_buttons)
@@ -166,10 +205,11 @@ struct desktop_warning::notifications {
                           {QStringLiteral("desktop-entry"), desktop_entry}};
         if (picture.isValid())
             hints.insert(QStringLiteral("image-data"), picture);
-        const uint replaces_none = 0;
-        return notifications_call("Notify", {to_qstring(warning_texts::program_name), replaces_none,
-                                             app_icon, to_qstring(warning_texts::title), text,
-                                             actions, hints, never_expires});
+        return notifications_call("Notify",
+                                  {to_qstring(warning_texts::program_name), replaces, app_icon,
+                                   to_qstring(warning_texts::title), text, actions, hints,
+                                   expire_timeout},
+                                  service);
     }
 
     void withdraw()
@@ -180,8 +220,13 @@ struct desktop_warning::notifications {
         showing.reset();
     }
 
-    static void close(const notification &shown)
+    // Where closing leaves the bubble up, it is first replaced by one without buttons that
+    // expires at once; elsewhere closing alone takes it down, and nothing else shows.
+    void close(const notification &shown) const
     {
+        if (expire_to_take_down.contains(shown.service))
+            call_and_forget(
+                bus(), notify_call(shown.text, false, shown.id, expires_at_once, shown.service));
         call_and_forget(bus(), notifications_call("CloseNotification", {shown.id}, shown.service));
     }
 

@@ -9,14 +9,19 @@
 namespace
 {
 
-// What the bus, or a service, answers for a name, an object or a method that is not there.
-const QStringList absent_errors = {
+// What the bus answers for a name that nobody owns.
+const QStringList no_service_errors = {
     QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
     QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
-    QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-    QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
-    QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
 };
+
+// What the bus, or a service, answers for a name, an object or a method that is not there.
+const QStringList absent_errors =
+    no_service_errors + QStringList{
+                            QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+                            QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+                            QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
+                        };
 
 // The bus's own errors for a call whose service left the bus, or a bus that went, before any
 // answer came. The call has no time-out, so NoReply means that the service has gone.
@@ -25,14 +30,20 @@ const QStringList no_answer_errors = {
     QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
 };
 
-QString described(const shutdown_call &call)
+QString described(const char *service, const char *method, const QVariantList &arguments = {})
 {
-    QStringList arguments;
-    for (const QVariant &argument : call.arguments)
-        arguments.append(argument.toString());
+    QStringList shown;
+    for (const QVariant &argument : arguments)
+        shown.append(argument.toString());
     return QStringLiteral("%1 %2(%3)")
-        .arg(QLatin1String(call.service), QLatin1String(call.method),
-             arguments.join(QStringLiteral(", ")));
+        .arg(QLatin1String(service), QLatin1String(method), shown.join(QStringLiteral(", ")));
+}
+
+QString error_of(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+               ? QStringLiteral("%1: %2").arg(reply.errorName(), reply.errorMessage())
+               : QString();
 }
 
 route_end end_of(const QDBusMessage &reply)
@@ -64,12 +75,30 @@ void place_shutdown_call(QObject *context, const shutdown_call &call, const rout
     // a time-out would turn that into a failure.
     call_async(
         context, QDBusConnection::sessionBus(), message,
-        [done, name = described(call)](const QDBusMessage &reply) {
-            const QString error =
-                reply.type() == QDBusMessage::ErrorMessage
-                    ? QStringLiteral("%1: %2").arg(reply.errorName(), reply.errorMessage())
-                    : QString();
-            done({end_of(reply), name, error});
+        [done,
+         name = described(call.service, call.method, call.arguments)](const QDBusMessage &reply) {
+            done({end_of(reply), name, error_of(reply)});
         },
         no_time_out);
+}
+
+void ask_whether_it_can(QObject *context, const can_question &question,
+                        const std::function<void()> &go_on, const route_done &done)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QLatin1String(question.service), QLatin1String(question.path),
+        QLatin1String(question.interface), QLatin1String(question.method));
+    message.setAutoStartService(false);
+    call_async(context, QDBusConnection::sessionBus(), message,
+               [go_on, done, only_with_the_question = question.only_with_the_question,
+                name = described(question.service, question.method)](const QDBusMessage &reply) {
+                   if (reply.type() == QDBusMessage::ErrorMessage &&
+                       (no_service_errors.contains(reply.errorName()) ||
+                        (only_with_the_question && is_absent(reply))))
+                       done({route_end::absent, name, error_of(reply)});
+                   else if (answers_with(reply, "b") && !reply.arguments().constFirst().toBool())
+                       done({route_end::cannot, name, QStringLiteral("false")});
+                   else
+                       go_on();
+               });
 }

@@ -56,9 +56,17 @@ void ask_gnome_session_manager(QObject *context, const route_done &done)
                        return;
                    }
                    // Every owner of the name has Shutdown, so a manager that does not tell
-                   // what it has is asked for that.
+                   // what it has is asked for that. MATE's RequestShutdown logs out without
+                   // powering off when it cannot power off, so it is asked first.
                    const char *method =
                        lists_request_shutdown(reply) ? "RequestShutdown" : "Shutdown";
-                   place_shutdown_call(context, session_manager_call(method), done);
+                   ask_whether_it_can(
+                       context,
+                       {"org.gnome.SessionManager", "/org/gnome/SessionManager",
+                        "org.gnome.SessionManager", "CanShutdown"},
+                       [context, done, method] {
+                           place_shutdown_call(context, session_manager_call(method), done);
+                       },
+                       done);
                });
 }

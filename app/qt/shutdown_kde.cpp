@@ -57,7 +57,10 @@ void ask_kde(QObject *context, const route_done &done)
 {
     ask_bus(context, "NameHasOwner", {kde_session}, [context, done](const QDBusMessage &reply) {
         if (answers_with(reply, "b") && reply.arguments().constFirst().toBool())
-            ask_plasma(context, done);
+            ask_whether_it_can(
+                context,
+                {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "canShutdown"},
+                [context, done] { ask_plasma(context, done); }, done);
         else
             done({route_end::absent, {}, {}});
     });

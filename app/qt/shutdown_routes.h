@@ -14,6 +14,7 @@ enum class route_end {
     refused,    // it answered with an error: the shutdown did not happen, and must not be forced
     absent,     // that session manager does not run here: the next route is asked
     unanswered, // it left the bus without answering, as it may when the session ends
+    cannot,     // asked first, it said that it cannot power off: nothing more is asked of it
 };
 
 struct route_report {
@@ -39,6 +40,25 @@ void ask_kde(QObject *context, const route_done &done);
 void ask_gnome_session_manager(QObject *context, const route_done &done);
 // Xfce's session manager: Shutdown(false); false only keeps it from saving its list of programs.
 void ask_xfce(QObject *context, const route_done &done);
+// LXQt's session: powerOff(), which sends no reply; asking it counts as taken.
+void ask_lxqt(QObject *context, const route_done &done);
+
+// Each route first asks whether the session can power off, where the manager has such a method.
+struct can_question {
+    const char *service;
+    const char *path;
+    const char *interface;
+    const char *method; // answers a boolean
+    // For a route whose request has no answer that could tell: a manager without the question
+    // counts as absent too.
+    bool only_with_the_question = false;
+};
+
+// Asks the question of the running manager only. A "no" ends the route as cannot, an absent
+// manager as absent; "yes", a manager without the method and any other answer go on, so that the
+// manager decides as it would without the question.
+void ask_whether_it_can(QObject *context, const can_question &question,
+                        const std::function<void()> &go_on, const route_done &done);
 
 // One call that asks a session manager to power off.
 struct shutdown_call {

@@ -30,6 +30,12 @@ const QString ksmserver_logout = QStringLiteral("org.kde.ksmserver logout 0 2 2"
 const QString gnome_request_shutdown = QStringLiteral("org.gnome.SessionManager RequestShutdown");
 const QString gnome_shutdown = QStringLiteral("org.gnome.SessionManager Shutdown");
 const QString xfce_shutdown = QStringLiteral("org.xfce.SessionManager Shutdown false");
+const QString lxqt_power_off = QStringLiteral("org.lxqt.session powerOff (no reply)");
+// The questions whether each can power off, asked before the request.
+const QString ksmserver_can = QStringLiteral("org.kde.ksmserver canShutdown");
+const QString gnome_can = QStringLiteral("org.gnome.SessionManager CanShutdown");
+const QString xfce_can = QStringLiteral("org.xfce.SessionManager CanShutdown");
+const QString lxqt_can = QStringLiteral("org.lxqt.session canPowerOff");
 const QString command_line = QStringLiteral("command");
 
 // The window with its ticker as the program wires them, with a short pause. The command runner

@@ -48,7 +48,7 @@ asks_once_per_count() {
 echo "GNOME: its session manager's Shutdown, never the command"
 start_services gnome xfce
 start_with_stand_ins 0
-asks_once_per_count "org.gnome.SessionManager Shutdown"
+asks_once_per_count "org.gnome.SessionManager CanShutdown"$'\n'"org.gnome.SessionManager Shutdown"
 said "shutdown-timer: shutting down through the session manager: org.gnome.SessionManager Shutdown()" ||
     fail "the route is not named: $(cat "$work/stderr.log")"
 stop_program
@@ -57,7 +57,7 @@ stop_services
 echo "A manager that refuses: the reason on standard error, and no command"
 start_services --refuse=org.example.StandIn.Refused xfce
 start_with_stand_ins 0
-asks_once_per_count "org.xfce.SessionManager Shutdown false"
+asks_once_per_count "org.xfce.SessionManager CanShutdown"$'\n'"org.xfce.SessionManager Shutdown false"
 said "shutdown-timer: the session manager refused the shutdown: org.xfce.SessionManager Shutdown(false): org.example.StandIn.Refused: the stand-in refuses" ||
     fail "the refusal is not named: $(cat "$work/stderr.log")"
 stop_program

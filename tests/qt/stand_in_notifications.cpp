@@ -3,12 +3,15 @@
 // a user's click makes when told to on standard input.
 //
 //   stand_in_notifications --log FILE [--never-answer | --hold-notify] [--no-actions]
+//                          [--server-name NAME]
 //
 // --never-answer takes every call and never replies; --hold-notify holds Notify's replies back
 // until a line "answer" comes on standard input; --no-actions leaves "actions" out of the
-// capabilities. A line "invoke ID KEY" on standard input sends ActivationToken(ID, "token-ID"),
-// ActionInvoked(ID, KEY) and NotificationClosed(ID, 2), as a click on a button does; the log
-// records "invoked ID KEY" once they are sent. Prints "ready" once the name is taken.
+// capabilities. GetServerInformation answers, and is recorded, only with --server-name, whose NAME
+// it gives. A Notify that replaces an open notification keeps its id. A line "invoke ID KEY" on
+// standard input sends ActivationToken(ID, "token-ID"), ActionInvoked(ID, KEY) and
+// NotificationClosed(ID, 2), as a click on a button does; the log records "invoked ID KEY" once
+// they are sent. Prints "ready" once the name is taken.
 
 #include "record_log.h"
 
@@ -85,8 +88,8 @@ class notifications_stand_in : public QObject, protected QDBusContext
     enum when { at_once, notify_when_told, never };
 
     notifications_stand_in(const QDBusConnection &bus, record_log &log, when answers,
-                           bool with_actions)
-        : bus(bus), log(log), answers(answers), with_actions(with_actions)
+                           bool with_actions, const QString &server_name)
+        : bus(bus), log(log), answers(answers), with_actions(with_actions), server_name(server_name)
     {
     }
 
@@ -116,11 +119,24 @@ class notifications_stand_in : public QObject, protected QDBusContext
         return reply_or_not(capabilities);
     }
 
+    QString GetServerInformation(QString &vendor, QString &version, QString &spec_version)
+    {
+        if (server_name.isEmpty()) {
+            sendErrorReply(QDBusError::UnknownMethod, QStringLiteral("no server information"));
+            return {};
+        }
+        log.line(QStringLiteral("GetServerInformation"));
+        vendor = QStringLiteral("stand-in");
+        version = QStringLiteral("1");
+        spec_version = QStringLiteral("1.2");
+        return reply_or_not(server_name);
+    }
+
     uint Notify(const QString &app_name, uint replaces_id, const QString &app_icon,
                 const QString &summary, const QString &body, const QStringList &actions,
                 const QVariantMap &hints, int expire_timeout)
     {
-        const uint id = ++made;
+        const uint id = replaces_id != 0 && open.contains(replaces_id) ? replaces_id : ++made;
         log.line(
             QStringLiteral("Notify %1 %2 \"%3\" %4 %5 [%6] %7 %8 -> %9")
                 .arg(app_name)
@@ -156,6 +172,7 @@ class notifications_stand_in : public QObject, protected QDBusContext
     record_log &log;
     const when answers;
     const bool with_actions;
+    const QString server_name;
     uint made = 0;
     QSet<uint> open;
     QList<QDBusMessage> held;
@@ -173,17 +190,20 @@ int main(int argc, char *argv[])
                                          QStringLiteral("reply to Notify once told"));
     const QCommandLineOption no_actions_option(QStringLiteral("no-actions"),
                                                QStringLiteral("offer no actions"));
-    options.addOptions({log_option, never_option, hold_option, no_actions_option});
+    const QCommandLineOption server_name_option(
+        QStringLiteral("server-name"), QStringLiteral("the server's name"), QStringLiteral("name"));
+    options.addOptions(
+        {log_option, never_option, hold_option, no_actions_option, server_name_option});
     options.process(app);
 
     record_log log(options.value(log_option));
     QDBusConnection bus = QDBusConnection::sessionBus();
-    notifications_stand_in service(bus, log,
-                                   options.isSet(never_option) ? notifications_stand_in::never
-                                   : options.isSet(hold_option)
-                                       ? notifications_stand_in::notify_when_told
-                                       : notifications_stand_in::at_once,
-                                   !options.isSet(no_actions_option));
+    notifications_stand_in service(
+        bus, log,
+        options.isSet(never_option)  ? notifications_stand_in::never
+        : options.isSet(hold_option) ? notifications_stand_in::notify_when_told
+                                     : notifications_stand_in::at_once,
+        !options.isSet(no_actions_option), options.value(server_name_option));
     if (!bus.registerObject(path, &service, QDBusConnection::ExportAllSlots) ||
         !bus.registerService(interface))
         qFatal("cannot serve the notifications: %s", qUtf8Printable(bus.lastError().message()));

@@ -2,18 +2,23 @@
 // records what it is asked in the log, one line a call: its bus name, the method and the
 // arguments, such as "org.kde.ksmserver logout 0 2 2".
 //
-//   stand_in_session_managers --log FILE [--answer-after MS] [--refuse ERROR] MANAGER...
+//   stand_in_session_managers --log FILE [--answer-after MS] [--refuse ERROR] [--cannot]
+//                             [--without-can] MANAGER...
 //   MANAGER: kde-shutdown  org.kde.Shutdown (the tests have the bus start it, as Plasma does)
 //            ksmserver     org.kde.ksmserver with Plasma 5's logout
 //            plasma6-ksmserver  org.kde.ksmserver without logout
 //            gnome         org.gnome.SessionManager with Shutdown only (GNOME, Budgie)
 //            mate          org.gnome.SessionManager with RequestShutdown too (MATE, Cinnamon)
 //            xfce          org.xfce.SessionManager
+//            lxqt          org.lxqt.session, whose powerOff sends no reply
 //
-// --answer-after holds every answer back for that long, as GNOME holds its answer while its
-// dialog is up, and records "... answered" when it is sent; --refuse answers with that error, as
-// a cancelled dialog or a manager that refuses does. Prints "ready" once every name is taken, and
-// ends once its bus has gone.
+// Each but org.kde.Shutdown also has its question whether it can power off (CanShutdown,
+// canShutdown, canPowerOff), which answers true at once, false with --cannot, and is left out with
+// --without-can. --answer-after holds every other answer back for that long, as GNOME holds its
+// answer while its dialog is up, and records "... answered" when it is sent; --refuse answers
+// them with that error, as a cancelled dialog or a manager that refuses does. A call that wants no
+// reply is recorded with "(no reply)" after it. Prints "ready" once every name is taken, and ends
+// once its bus has gone.
 
 #include "stand_in_services.h"
 
@@ -33,19 +38,31 @@
 namespace
 {
 
+const QStringList can_questions = {QStringLiteral("CanShutdown"), QStringLiteral("canShutdown"),
+                                   QStringLiteral("canPowerOff")};
+
 // How every stand-in answers: at once or held back, with a reply or with an error.
 struct answer_policy {
     shared_log log;
     int answer_after_ms = 0;
     QString refusal; // the error's name; empty for a reply
+    bool can = true; // the answer to whether it can power off
 
     void answer(const QString &service, const QDBusConnection &bus, const QDBusMessage &call) const
     {
         QStringList asked{service, call.member()};
         for (const QVariant &argument : call.arguments())
             asked.append(argument.toString());
+        if (!call.isReplyRequired())
+            asked.append(QStringLiteral("(no reply)"));
         const QString line = asked.join(QLatin1Char(' '));
         log.append(line);
+        if (!call.isReplyRequired())
+            return;
+        if (can_questions.contains(call.member())) {
+            bus.send(call.createReply(can));
+            return;
+        }
         const QDBusMessage reply =
             refusal.isEmpty()
                 ? call.createReply()
@@ -85,24 +102,34 @@ const QList<manager_kind> manager_kinds = {
      ksmserver_name,
      QStringLiteral("/KSMServer"),
      ksmserver_interface,
-     {QStringLiteral("logout")}},
+     {QStringLiteral("logout"), QStringLiteral("canShutdown")}},
     // Plasma 6's ksmserver runs, but has no logout any more.
     {QStringLiteral("plasma6-ksmserver"),
      ksmserver_name,
      QStringLiteral("/KSMServer"),
      ksmserver_interface,
-     {QStringLiteral("saveCurrentSession")}},
-    {QStringLiteral("gnome"), gnome_name, gnome_path, gnome_name, {QStringLiteral("Shutdown")}},
+     {QStringLiteral("saveCurrentSession"), QStringLiteral("canShutdown")}},
+    {QStringLiteral("gnome"),
+     gnome_name,
+     gnome_path,
+     gnome_name,
+     {QStringLiteral("Shutdown"), QStringLiteral("CanShutdown")}},
     {QStringLiteral("mate"),
      gnome_name,
      gnome_path,
      gnome_name,
-     {QStringLiteral("Shutdown"), QStringLiteral("RequestShutdown")}},
+     {QStringLiteral("Shutdown"), QStringLiteral("RequestShutdown"),
+      QStringLiteral("CanShutdown")}},
     {QStringLiteral("xfce"),
      QStringLiteral("org.xfce.SessionManager"),
      QStringLiteral("/org/xfce/SessionManager"),
      QStringLiteral("org.xfce.Session.Manager"),
-     {QStringLiteral("Shutdown")}},
+     {QStringLiteral("Shutdown"), QStringLiteral("CanShutdown")}},
+    {QStringLiteral("lxqt"),
+     QStringLiteral("org.lxqt.session"),
+     QStringLiteral("/LXQtSession"),
+     QStringLiteral("org.lxqt.session"),
+     {QStringLiteral("powerOff"), QStringLiteral("canPowerOff")}},
 };
 
 // Answers the manager's own methods and tells introspection about them; Qt answers the rest, a
@@ -110,9 +137,12 @@ const QList<manager_kind> manager_kinds = {
 class manager_stand_in : public QDBusVirtualObject
 {
   public:
-    manager_stand_in(const manager_kind &kind, const answer_policy &policy)
+    manager_stand_in(const manager_kind &kind, const answer_policy &policy, bool with_can)
         : kind(kind), policy(policy)
     {
+        if (!with_can)
+            for (const QString &question : can_questions)
+                this->kind.methods.removeAll(question);
     }
 
     QString introspect(const QString &) const override
@@ -132,17 +162,17 @@ class manager_stand_in : public QDBusVirtualObject
     }
 
   private:
-    const manager_kind kind;
+    manager_kind kind;
     const answer_policy &policy;
 };
 
 std::unique_ptr<manager_stand_in> serve(QDBusConnection bus, const QString &option,
-                                        const answer_policy &policy)
+                                        const answer_policy &policy, bool with_can)
 {
     for (const manager_kind &kind : manager_kinds) {
         if (kind.option != option)
             continue;
-        auto stand_in = std::make_unique<manager_stand_in>(kind, policy);
+        auto stand_in = std::make_unique<manager_stand_in>(kind, policy, with_can);
         if (!bus.registerVirtualObject(kind.path, stand_in.get()) ||
             !bus.registerService(kind.name))
             qFatal("cannot serve %s: %s", qUtf8Printable(kind.name),
@@ -166,17 +196,23 @@ int main(int argc, char *argv[])
     const QCommandLineOption refuse_option(QStringLiteral("refuse"),
                                            QStringLiteral("answer with this error"),
                                            QStringLiteral("error name"));
-    options.addOptions({log_option, after_option, refuse_option});
+    const QCommandLineOption cannot_option(QStringLiteral("cannot"),
+                                           QStringLiteral("say that it cannot power off"));
+    const QCommandLineOption without_can_option(
+        QStringLiteral("without-can"), QStringLiteral("leave out whether it can power off"));
+    options.addOptions(
+        {log_option, after_option, refuse_option, cannot_option, without_can_option});
     options.addPositionalArgument(QStringLiteral("managers"), QStringLiteral("what to serve"));
     options.process(app);
 
     const answer_policy policy{{options.value(log_option)},
                                options.value(after_option).toInt(),
-                               options.value(refuse_option)};
+                               options.value(refuse_option),
+                               !options.isSet(cannot_option)};
     QDBusConnection session = QDBusConnection::sessionBus();
     std::vector<std::unique_ptr<manager_stand_in>> served;
     for (const QString &manager : options.positionalArguments())
-        served.push_back(serve(session, manager, policy));
+        served.push_back(serve(session, manager, policy, !options.isSet(without_can_option)));
 
     // Started by the bus, nothing else would end it once the test is over.
     QTimer bus_gone;

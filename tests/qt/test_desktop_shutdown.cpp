@@ -1,7 +1,8 @@
 // The shutdown at zero, done as the desktop's menu does it: the window in-process asks the first
 // stand-in session manager that runs on the private session bus, and only where none runs hands
-// over the command. One count asks once, however many turns follow; a refusal shows the failure
-// text and never falls through to the command; a new count asks again.
+// over the command. Each is asked first whether it can power off; a "no" and a refusal show the
+// failure text and never fall through to the next manager or the command. One count asks once,
+// however many turns follow; a new count asks again.
 
 #include "desktop_shutdown_fixture.h"
 #include "test_window_fixture.h"
@@ -69,29 +70,67 @@ void test_desktop_shutdown::first_session_manager_that_runs_data()
     const QStringList gnome{QStringLiteral("gnome"), QStringLiteral("xfce")};
     const QStringList none;
 
+    const QStringList mate{QStringLiteral("mate"), QStringLiteral("xfce")};
+    const QStringList lxqt{QStringLiteral("lxqt")};
+    const QString cannot = QStringLiteral("--cannot");
+    const QString without_can = QStringLiteral("--without-can");
+
     QTest::newRow("KDE: org.kde.Shutdown, started by the bus")
-        << kde << true << 0 << QStringList{kde_logout_and_shutdown} << shown_at_zero;
+        << kde << true << 0 << QStringList{ksmserver_can, kde_logout_and_shutdown} << shown_at_zero;
     QTest::newRow("KDE without org.kde.Shutdown: ksmserver's logout(0, 2, 2)")
-        << kde << false << 0 << QStringList{ksmserver_logout} << shown_at_zero;
+        << kde << false << 0 << QStringList{ksmserver_can, ksmserver_logout} << shown_at_zero;
     QTest::newRow("org.kde.Shutdown without ksmserver is no KDE session")
-        << gnome << true << 0 << QStringList{gnome_shutdown} << shown_at_zero;
+        << gnome << true << 0 << QStringList{gnome_can, gnome_shutdown} << shown_at_zero;
     QTest::newRow("Plasma 6's ksmserver, which has no logout, passes on")
         << QStringList{QStringLiteral("plasma6-ksmserver"), QStringLiteral("xfce")} << false << 0
-        << QStringList{xfce_shutdown} << shown_at_zero;
+        << QStringList{ksmserver_can, xfce_can, xfce_shutdown} << shown_at_zero;
     QTest::newRow("MATE, Cinnamon: RequestShutdown, as introspection lists it")
-        << QStringList{QStringLiteral("mate"), QStringLiteral("xfce")} << false << 0
-        << QStringList{gnome_request_shutdown} << shown_at_zero;
+        << mate << false << 0 << QStringList{gnome_can, gnome_request_shutdown} << shown_at_zero;
     QTest::newRow("GNOME: Shutdown")
-        << gnome << false << 0 << QStringList{gnome_shutdown} << shown_at_zero;
+        << gnome << false << 0 << QStringList{gnome_can, gnome_shutdown} << shown_at_zero;
     QTest::newRow("Xfce: Shutdown(false)") << QStringList{QStringLiteral("xfce")} << false << 0
-                                           << QStringList{xfce_shutdown} << shown_at_zero;
+                                           << QStringList{xfce_can, xfce_shutdown} << shown_at_zero;
+    QTest::newRow("Xfce before LXQt")
+        << QStringList{QStringLiteral("xfce"), QStringLiteral("lxqt")} << false << 0
+        << QStringList{xfce_can, xfce_shutdown} << shown_at_zero;
+    QTest::newRow("LXQt: powerOff, sent wanting no reply, is taken")
+        << lxqt << false << 0 << QStringList{lxqt_can, lxqt_power_off} << shown_at_zero;
     QTest::newRow("GNOME's dialog cancelled after a while")
         << QStringList{QStringLiteral("--answer-after=2000"), refused} + gnome << false << 0
-        << QStringList{gnome_shutdown, gnome_shutdown + QStringLiteral(" answered")}
+        << QStringList{gnome_can, gnome_shutdown, gnome_shutdown + QStringLiteral(" answered")}
         << shown_refused;
     QTest::newRow("KDE refuses: no ksmserver, no command")
-        << QStringList{refused} + kde << true << 0 << QStringList{kde_logout_and_shutdown}
-        << shown_refused;
+        << QStringList{refused} + kde << true << 0
+        << QStringList{ksmserver_can, kde_logout_and_shutdown} << shown_refused;
+
+    // A manager that says it cannot power off is asked nothing more, and nobody else is asked:
+    // MATE would log out instead, the others would fail later or not at all.
+    QTest::newRow("KDE that cannot power off")
+        << QStringList{cannot} + kde << true << 0 << QStringList{ksmserver_can} << shown_refused;
+    QTest::newRow("MATE that cannot power off is never logged out")
+        << QStringList{cannot} + mate << false << 0 << QStringList{gnome_can} << shown_refused;
+    QTest::newRow("GNOME that cannot power off")
+        << QStringList{cannot} + gnome << false << 0 << QStringList{gnome_can} << shown_refused;
+    QTest::newRow("Xfce that cannot power off")
+        << QStringList{cannot, QStringLiteral("xfce"), QStringLiteral("lxqt")} << false << 0
+        << QStringList{xfce_can} << shown_refused;
+    QTest::newRow("LXQt that cannot power off")
+        << QStringList{cannot} + lxqt << false << 0 << QStringList{lxqt_can} << shown_refused;
+
+    // Without the question, each is asked as before.
+    QTest::newRow("MATE without CanShutdown")
+        << QStringList{without_can} + mate << false << 0 << QStringList{gnome_request_shutdown}
+        << shown_at_zero;
+    QTest::newRow("KDE without canShutdown") << QStringList{without_can} + kde << false << 0
+                                             << QStringList{ksmserver_logout} << shown_at_zero;
+    QTest::newRow("Xfce without CanShutdown")
+        << QStringList{without_can, QStringLiteral("xfce")} << false << 0
+        << QStringList{xfce_shutdown} << shown_at_zero;
+    // powerOff has no answer: only canPowerOff tells that LXQt's session is there.
+    QTest::newRow("org.lxqt.session without canPowerOff is no LXQt session")
+        << QStringList{without_can} + lxqt << false << 0 << QStringList{command_line}
+        << shown_at_zero;
+
     QTest::newRow("no session manager: the command")
         << none << false << 0 << QStringList{command_line} << shown_at_zero;
     QTest::newRow("no session manager: a command that fails")
@@ -143,18 +182,19 @@ void test_desktop_shutdown::a_manager_that_leaves_without_answering()
     const shutting_down_window counting(build(), log);
 
     counting.count_from(1);
-    QTRY_COMPARE_WITH_TIMEOUT(log.lines(), QStringList{gnome_shutdown}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(log.lines(), (QStringList{gnome_can, gnome_shutdown}), 30000);
     gnome.reset();
     const QString no_answer = QStringLiteral("shutdown-timer: the session manager gave no answer: "
                                              "org.gnome.SessionManager Shutdown(): "
                                              "org.freedesktop.DBus.Error.NoReply: ");
     QTRY_VERIFY_WITH_TIMEOUT(!said.lines().filter(no_answer).isEmpty(), 30000);
     let_turns_pass();
-    QCOMPARE(log.lines(), QStringList{gnome_shutdown});
+    QCOMPARE(log.lines(), (QStringList{gnome_can, gnome_shutdown}));
     QCOMPARE(counting.line(), shown_at_zero);
 
     counting.count_from(1);
-    QTRY_COMPARE_WITH_TIMEOUT(log.lines(), (QStringList{gnome_shutdown, xfce_shutdown}), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        log.lines(), (QStringList{gnome_can, gnome_shutdown, xfce_can, xfce_shutdown}), 30000);
 }
 
 QTEST_MAIN(test_desktop_shutdown)

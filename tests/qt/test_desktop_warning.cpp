@@ -113,7 +113,9 @@ class test_desktop_warning : public QObject
     void buttons();
     void withdrawn_when_the_count_stops_data();
     void withdrawn_when_the_count_stops();
+    void withdrawn_before_the_service_answers_data();
     void withdrawn_before_the_service_answers();
+    void where_closing_leaves_the_bubble_up();
     void no_service_holds_up_nothing_data();
     void no_service_holds_up_nothing();
 
@@ -279,9 +281,22 @@ void test_desktop_warning::withdrawn_when_the_count_stops()
     QCOMPARE(counting.commands_given(), 0);
 }
 
-// Withdrawn while the service has not yet said which notification it made: closed once it has.
+void test_desktop_warning::withdrawn_before_the_service_answers_data()
+{
+    QTest::addColumn<int>("answer_after_ms");
+
+    QTest::newRow("answered soon after") << 0;
+    // Beyond libdbus's default call time-out of 25 s, past which the answer used to be lost and
+    // its notification left up.
+    QTest::newRow("answered after half a minute") << 30000;
+}
+
+// Withdrawn while the service has not yet said which notification it made: closed once it has,
+// however late that is.
 void test_desktop_warning::withdrawn_before_the_service_answers()
 {
+    QFETCH(int, answer_after_ms);
+
     stand_ins service(QStringLiteral(STAND_IN), log, {QStringLiteral("--hold-notify")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
@@ -290,8 +305,34 @@ void test_desktop_warning::withdrawn_before_the_service_answers()
     counting.ui.entry_3->clear();
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
+    QTest::qWait(answer_after_ms);
+    QCOMPARE(log.lines(), warned_at_once);
     service.answer_now();
     QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)});
+}
+
+// notification-daemon answers CloseNotification and leaves the bubble up, with buttons that no
+// longer do anything; one that expires goes. There the warning is first replaced by one without
+// buttons that expires at once, then closed. Other servers are only asked to close it (above).
+void test_desktop_warning::where_closing_leaves_the_bubble_up()
+{
+    const stand_ins service(QStringLiteral(STAND_IN), log,
+                            {QStringLiteral("--server-name=Notification Daemon")});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    const QString shown = notified(QStringLiteral("59秒后关机"), 1);
+    const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"), shown};
+    QTRY_COMPARE(log.lines(), warned);
+
+    counting.ui.entry_3->clear();
+    QString replaced = notified(QStringLiteral("59秒后关机"), 1, QString());
+    replaced.replace(QStringLiteral("定时关机 0 "), QStringLiteral("定时关机 1 "))
+        .replace(QStringLiteral("urgency=byte:2 0 ->"), QStringLiteral("urgency=byte:2 1 ->"));
+    const QStringList taken_down = warned + QStringList{replaced, closed(1)};
+    QTRY_COMPARE(log.lines(), taken_down);
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(log.lines(), taken_down);
 }
 
 void test_desktop_warning::no_service_holds_up_nothing_data()

@@ -37,16 +37,17 @@ void test_held_shutdown_answer::an_answer_held_beyond_the_default_time_out()
     const QString shown_at_zero = to_qstring(countdown_text(0));
 
     counting.count_from(1);
-    QTRY_COMPARE_WITH_TIMEOUT(log.lines(), QStringList{gnome_shutdown}, 30000);
+    const QStringList asked{gnome_can, gnome_shutdown};
+    QTRY_COMPARE_WITH_TIMEOUT(log.lines(), asked, 30000);
     QElapsedTimer held;
     held.start();
     while (held.elapsed() < 27000) {
         QTest::qWait(500);
-        QCOMPARE(log.lines(), QStringList{gnome_shutdown});
+        QCOMPARE(log.lines(), asked);
         QCOMPARE(counting.line(), shown_at_zero);
     }
 
-    const QStringList answered{gnome_shutdown, gnome_shutdown + QStringLiteral(" answered")};
+    const QStringList answered = asked + QStringList{gnome_shutdown + QStringLiteral(" answered")};
     QTRY_COMPARE_WITH_TIMEOUT(log.lines(), answered, 30000);
     const QString taken = QStringLiteral("shutdown-timer: shutting down through the session "
                                          "manager: org.gnome.SessionManager Shutdown()");
@@ -56,7 +57,7 @@ void test_held_shutdown_answer::an_answer_held_beyond_the_default_time_out()
     QCOMPARE(counting.line(), shown_at_zero);
 
     counting.count_from(1);
-    QTRY_COMPARE(log.lines(), answered + QStringList{gnome_shutdown});
+    QTRY_COMPARE(log.lines(), answered + asked);
     delete window;
 }
 

@@ -51,17 +51,6 @@ logged() { grep -qxF "$1" "$log"; }
 logged_as() { [[ "$(cat "$log")" == "$1" ]] || fail "$2; the log holds:"$'\n'"$(cat "$log")"; }
 no_calls() { [[ ! -s "$calls" ]] || fail "$1: $(cat "$calls")"; }
 with_stand_ins() { check_stand_ins "$work/stubs"; "$@"; }
-# Replaces the status line's text by pasting, all at once: a turn between two typed digits would
-# count the first alone.
-paste_into_status_line() {
-    printf '%s' "$1" | xclip -selection clipboard 2> /dev/null
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a ctrl+v
-}
-clear_status_line() {
-    xdotool mousemove --window "$window" 200 198 click 1
-    xdotool key --window "$window" ctrl+a BackSpace
-}
 
 # count_to_the_command: types a count of 3 and waits for the shutdown command, which comes after
 # three one-second pauses, and not much later.

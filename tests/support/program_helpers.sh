@@ -51,6 +51,26 @@ type_into_entry() {
     xdotool type --window "$window" "$2"
 }
 
+# Replaces the status line's text by pasting, all at once: a turn between two typed digits would
+# count the first alone.
+paste_into_status_line() {
+    printf '%s' "$1" | xclip -selection clipboard 2> /dev/null
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a ctrl+v
+}
+clear_status_line() {
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a BackSpace
+}
+
+# The status line's text, copied out of it as a user would; shows TEXT: whether it is that.
+status_line() {
+    xdotool mousemove --window "$window" 200 198 click 1
+    xdotool key --window "$window" ctrl+a ctrl+c
+    xclip -o -selection clipboard 2> /dev/null
+}
+shows() { [[ "$(status_line)" == "$1" ]]; }
+
 # Clicks the close button.
 click_close() {
     xdotool mousemove --window "$window" 15 14 click 1

@@ -1,0 +1,140 @@
+# shellcheck shell=bash
+# The fence around a real desktop component (a session manager, a notification server) that a test
+# starts: nothing inside may power off, reboot or log out the machine. Sourced by the tests of the
+# real components, which call run_fenced first.
+#
+# Session managers call their shutdown helpers by absolute path, not through PATH, so the test runs
+# in a mount namespace of its own (unshare -m --propagation private), where a recording stand-in is
+# bind-mounted over every such path and over whatever each of them resolves to; the machine's
+# system bus and logind (/run/dbus, /run/systemd) and the ICE sockets (/tmp/.ICE-unix) are hidden
+# behind empty folders. check_fence resolves every path again and refuses unless each is the
+# stand-in; the test calls it before it starts any component.
+
+# shellcheck source=wait_for.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
+# shellcheck source=stand_ins.sh
+source "$(dirname "${BASH_SOURCE[0]}")/stand_ins.sh"
+
+# The absolute paths through which a component may power off, reboot or log out.
+fenced_paths=(/sbin/shutdown /usr/sbin/shutdown /sbin/poweroff /sbin/halt /sbin/reboot
+    /usr/bin/systemctl /bin/systemctl /usr/bin/loginctl /usr/bin/pkexec /bin/pkexec
+    /usr/lib/x86_64-linux-gnu/xfce4/session/xfsm-shutdown-helper
+    /usr/libexec/xfsm-shutdown-helper)
+
+# run_fenced "$@": called first by the test script with its own arguments. Outside the namespace
+# it runs the script again inside a new one and ends with its status; inside, it builds the fence
+# and checks it, then runs the script once more on an X server, a session bus and a system bus of
+# its own (with_xvfb.sh, with_private_buses.sh), all inside the namespace; only then it returns.
+# $fence is the fence's folder: $fence/calls.log holds what the stand-ins were asked, and
+# $fence/bin, first on PATH, holds stand-ins for the commands looked up there.
+run_fenced() {
+    local support
+    support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    case "${FENCE_STAGE:-}" in
+    "")
+        if [[ $(id -u) -ne 0 ]]; then
+            echo "SKIP: a real desktop component runs only in a mount namespace of its own, which needs root (unshare, mount --bind)"
+            exit 77
+        fi
+        if ! unshare -m --propagation private true 2> /dev/null; then
+            echo "SKIP: this system gives no mount namespace of its own (unshare -m failed), so no real desktop component may start"
+            exit 77
+        fi
+        FENCE_STAGE=namespace exec unshare -m --propagation private -- bash "$0" "$@"
+        ;;
+    namespace)
+        fence=$(mktemp -d)
+        build_fence "$fence"
+        check_fence "$fence"
+        local status=0
+        FENCE_STAGE=inside FENCE_FOLDER=$fence PATH="$fence/bin:$PATH" \
+            bash "$support/with_xvfb.sh" bash "$support/with_private_buses.sh" bash "$0" "$@" ||
+            status=$?
+        rm -rf "$fence"
+        exit "$status"
+        ;;
+    inside)
+        fence=$FENCE_FOLDER
+        check_fence "$fence"
+        ;;
+    esac
+}
+
+# build_fence FOLDER: the stand-ins and the mounts, in the namespace that this process is in.
+build_fence() {
+    local folder=$1 path target
+    mkdir -p "$folder/bin" "$folder/empty" "$folder/ice"
+    chmod 1777 "$folder/ice"
+    : > "$folder/calls.log"
+    chmod 0666 "$folder/calls.log"
+    printf '#!/bin/sh\necho "$0 $*" >> "%s"\n' "$folder/calls.log" > "$folder/stand-in"
+    chmod 0755 "$folder/stand-in"
+    make_stand_ins "$folder/bin" "$folder/calls.log"
+    cp "$folder/stand-in" "$folder/bin/pkexec"
+    # Were anything mounted here shared with the machine's namespace, a bind mount would reach it.
+    mount --make-rprivate / || fail "cannot make the mounts private"
+    for path in "${fenced_paths[@]}"; do
+        [[ -e "$path" ]] || continue
+        target=$(readlink -f "$path")
+        [[ "$target" -ef "$folder/stand-in" ]] && continue
+        mount --bind "$folder/stand-in" "$target" || fail "cannot fence $target"
+    done
+    for path in /run/dbus /run/systemd; do
+        [[ -d "$path" ]] && { mount --bind "$folder/empty" "$path" || fail "cannot hide $path"; }
+    done
+    [[ -d /tmp/.ICE-unix ]] || mkdir -m 1777 /tmp/.ICE-unix
+    mount --bind "$folder/ice" /tmp/.ICE-unix || fail "cannot hide /tmp/.ICE-unix"
+}
+
+# check_fence FOLDER: refuses, and fails the test, unless every path that exists resolves to the
+# stand-in, the machine's system bus and logind are out of sight, and the commands on PATH are the
+# stand-ins. A path that does not exist cannot be run.
+check_fence() {
+    local folder=$1 path target command found
+    for path in "${fenced_paths[@]}"; do
+        [[ -e "$path" || -L "$path" ]] || continue
+        target=$(readlink -f "$path")
+        [[ "$target" -ef "$folder/stand-in" ]] ||
+            fail "the fence is incomplete: $path resolves to $target, which is not the stand-in; nothing started"
+    done
+    for path in /run/dbus /run/systemd; do
+        if [[ -e "$path" && -n "$(ls -A "$path")" ]]; then
+            fail "the fence is incomplete: $path is in sight; nothing started"
+        fi
+    done
+    for command in shutdown systemctl poweroff halt pkexec loginctl; do
+        found=$(sh -c "command -v $command" || true)
+        [[ -z "$found" || "$(readlink -f "$found")" -ef "$folder/stand-in" ||
+            "$found" == "$folder/bin/$command" ]] ||
+            fail "the fence is incomplete: '$command' on PATH is $found; nothing started"
+    done
+}
+
+# fenced_work: inside the fence, a scratch folder $work of the test's own with its HOME and its
+# working folder $work/run, which it enters; what in_background starts ends with the test.
+fenced_work() {
+    work=$(mktemp -d)
+    started=()
+    trap 'kill "${pid:-}" "${started[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+    export HOME="$work/home" NO_AT_BRIDGE=1
+    unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP
+    mkdir -p "$HOME" "$work/run"
+    cd "$work/run" || fail "cannot enter $work/run"
+}
+
+# in_background NAME COMMAND...: a component, its output in $work/NAME.log.
+in_background() {
+    local name=$1
+    shift
+    "$@" > "$work/$name.log" 2>&1 &
+    started+=($!)
+}
+
+# owns session|system NAME: whether the name has an owner on that bus.
+owns() {
+    gdbus call "--$1" -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.NameHasOwner "$2" 2> /dev/null | grep -q true
+}
+
+# fenced_calls: what the stand-ins were asked, one line a call.
+fenced_calls() { cat "$fence/calls.log"; }
