@@ -60,9 +60,19 @@ void clear_entry(HWND entry)
 
 } // namespace
 
+// shell32 is loaded when the first icon is shown, not at the start: most runs never need it, and
+// under Wine it costs the start several milliseconds. It is one of the system's known DLLs, which
+// Windows loads from the system folder whatever lies beside the program.
 BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data)
 {
-    return Shell_NotifyIconW(message, data);
+    using notify_function = BOOL(WINAPI *)(DWORD, NOTIFYICONDATAW *);
+    static const notify_function notify = [] {
+        const HMODULE shell = LoadLibraryW(L"shell32.dll");
+        return shell ? reinterpret_cast<notify_function>(
+                           reinterpret_cast<void *>(GetProcAddress(shell, "Shell_NotifyIconW")))
+                     : nullptr;
+    }();
+    return notify && notify(message, data);
 }
 
 struct tray_warning::notification_area {
