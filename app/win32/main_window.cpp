@@ -5,6 +5,7 @@
 #include "app/win32/canvas.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
+#include "app/win32/dpi_calls.h"
 #include "app/win32/set1.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
@@ -225,7 +226,7 @@ bool build_main_window(main_window &ui, std::wstring father_path, std::u16string
     if (!CreateWindowExW(main_window_ex_style, main_window_class, L"", main_window_style, 0, 0, 0,
                          0, nullptr, nullptr, own_instance(), &ui))
         return false;
-    ui.dpi = GetDpiForWindow(ui.window);
+    ui.dpi = window_dpi(system_dpi_calls(), ui.window);
     place_window(ui);
     set_window_icons(ui);
     ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));
