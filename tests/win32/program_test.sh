@@ -54,10 +54,14 @@ echo "A count typed into the status line ends in exactly one shutdown command"
 start_program
 text_is $hours 2 && text_is $minutes 30 || fail "entries: $(text_of $hours) $(text_of $minutes)"
 type_into 200 198 3
-typed_at=$SECONDS
+typed_at=$(date +%s%N)
 wait_for 30 has_calls 1 || fail "no shutdown call"
-# 3 counts down over three turns and the fourth shuts down: three one-second pauses at least.
-(( SECONDS - typed_at >= 3 )) || fail "shutdown after only $((SECONDS - typed_at)) s"
+# 3 counts down over three turns and the fourth shuts down: three one-second pauses at least. The
+# warning shows from the first turn, and with no window manager, Wine takes 2 s to take its icon
+# away: the shutdown is asked for before that, so it comes well before 5 s.
+taken_ms=$((($(date +%s%N) - typed_at) / 1000000))
+(( taken_ms >= 3000 )) || fail "shutdown after only $taken_ms ms"
+(( taken_ms < 4600 )) || fail "shutdown only after $taken_ms ms: late by the warning's icon?"
 # The batch file records the arguments as cmd.exe passed them on, the trailing space included.
 [[ "$(tr -d '\r' < calls.log)" == "shutdown -s -t 0 " ]] || fail "calls: '$(cat calls.log)'"
 # One count asks once: the line keeps its last count, and later turns leave it alone.
