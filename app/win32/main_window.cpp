@@ -159,6 +159,9 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         bring_forward(window);
         return brought_forward_answer;
     case WM_COMMAND:
+        if (LOWORD(wparam) == id_entry_3 && HIWORD(wparam) == EN_CHANGE &&
+            ui->status_line_changed && !ui->closing)
+            ui->status_line_changed();
         // A quick second click comes as a double click, which is a click all the same.
         if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED) {
             on_click(*ui, LOWORD(wparam));
@@ -189,6 +192,11 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SETFOCUS:
         on_focus(*ui);
         return 0;
+    case WM_SIZE:
+        if (ui->minimised_changed && !ui->closing &&
+            (wparam == SIZE_MINIMIZED || wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED))
+            ui->minimised_changed(wparam == SIZE_MINIMIZED);
+        break;
     case WM_DPICHANGED:
         move_to_dpi(*ui, HIWORD(wparam), *reinterpret_cast<const RECT *>(lparam));
         return 0;

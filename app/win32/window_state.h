@@ -72,6 +72,9 @@ struct main_window {
     // Set once the window is being destroyed; the status line is gone from then on.
     bool closing = false;
     std::function<void()> line_gone;
+    // Told when the window is minimised or restored, and when the status line's text changes.
+    std::function<void(bool minimised)> minimised_changed;
+    std::function<void()> status_line_changed;
 };
 
 // The window's canvas pictures, image buttons and entries, each kind in the order they are made;

@@ -42,6 +42,23 @@ wait_for 10 is_iconic no || fail "not restored"
 before=$(count_in_status_line)
 wait_for 10 count_below "$before" || fail "no count after restoring"
 
+echo "Minimised, an icon in the notification area stands for the window; a click on it restores it"
+# With no tray of the desktop's, Wine shows the icons in a window of its own, which it hides when
+# the last icon goes.
+tray_window() { xdotool search --onlyvisible --name "Wine System Tray" 2> /dev/null | head -n 1; }
+has_tray_icon() { [[ -n "$(tray_window)" ]]; }
+has_no_tray_icon() { ! has_tray_icon; }
+wait_for 10 has_no_tray_icon || fail "an icon while the window is restored"
+click_at 35 14
+wait_for 10 is_iconic yes || fail "not minimised"
+wait_for 10 has_tray_icon || fail "no icon in the notification area"
+eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
+xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 1
+wait_for 10 is_iconic no || fail "a click on the icon did not restore the window"
+wait_for 10 has_no_tray_icon || fail "the icon stayed after the window was restored"
+before=$(count_in_status_line)
+wait_for 10 count_below "$before" || fail "no count after restoring from the icon"
+
 echo "Closing by the close button during a count: no command, and the process ends at once"
 click_at 15 14
 wait_for 15 has_ended || fail "program still running after the close button"
