@@ -2,6 +2,8 @@
 // arguments, as the command processor passed them on, to the file that the environment variable
 // named by CALLS_LOG_VARIABLE names (a Windows path), and ends with the exit status that
 // SHUTDOWN_STAND_IN_STATUS gives, 0 when it is not set. It never shuts anything down.
+#include "utf8_output.h"
+
 #include <string>
 #include <windows.h>
 
@@ -35,15 +37,10 @@ bool append_line(const std::wstring &path, const std::wstring &line)
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    const std::wstring text = line + L"\r\n";
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string bytes(std::size_t(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), bytes.data(), size, nullptr,
-                        nullptr);
+    const std::string bytes = utf8(line + L"\r\n");
     DWORD written = 0;
-    const bool wrote =
-        WriteFile(file, bytes.data(), DWORD(size), &written, nullptr) && written == DWORD(size);
+    const bool wrote = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+                       written == DWORD(bytes.size());
     CloseHandle(file);
     return wrote;
 }
