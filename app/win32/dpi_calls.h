@@ -25,5 +25,6 @@ UINT window_dpi(const dpi_calls &calls, HWND window);
 // The window's frame around the client area, at the DPI.
 void adjust_window_rect(const dpi_calls &calls, RECT &frame, DWORD style, DWORD ex_style, UINT dpi);
 int system_metric(const dpi_calls &calls, int index, UINT dpi);
-// The message font and the other metrics of SPI_GETNONCLIENTMETRICS, at the DPI.
+// The metrics of SPI_GETNONCLIENTMETRICS at the DPI; without the newer call only the message font,
+// the one the program uses, is scaled to it.
 bool non_client_metrics(const dpi_calls &calls, NONCLIENTMETRICSW &metrics, UINT dpi);
