@@ -18,6 +18,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 case "$action" in
 create)
+    [[ -f "${3:-}" ]] || { echo "No stand-in shutdown.exe given: '${3:-}'" >&2; exit 2; }
     if [[ -s "$record" ]]; then
         WINEPREFIX=$(cat "$record") wineserver -k 2>/dev/null || true
         rm -rf "$(cat "$record")"
@@ -38,9 +39,11 @@ create)
     # starts it, reaches the stand-in and not Wine's own shutdown.exe.
     check_log="$WINEPREFIX/drive_c/stand-in-check.log"
     SHUTDOWN_STAND_IN_LOG='C:\stand-in-check.log' \
-        wine cmd /c 'cd /d %SystemRoot%\system32 && shutdown -s -t 0 ' > /dev/null
-    [[ "$(tr -d '\r' < "$check_log" 2> /dev/null)" == "shutdown -s -t 0 " ]] || {
+        wine cmd /c 'cd /d %SystemRoot%\system32 && shutdown -s -t 0 ' > /dev/null || true
+    [[ "$({ tr -d '\r' < "$check_log"; } 2> /dev/null)" == "shutdown -s -t 0 " ]] || {
         echo "The prefix's shutdown.exe is not the stand-in" >&2
+        wineserver -k 2> /dev/null || true
+        rm -rf "$WINEPREFIX"
         exit 1
     }
     rm "$check_log"
