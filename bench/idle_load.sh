@@ -34,8 +34,8 @@ expected_call="systemctl poweroff"
 if [[ "$program" == *.exe ]]; then
     launcher=(wine)
     expected_call="shutdown -s -t 0 "
-    # The command processor finds this stand-in in the working directory first.
-    printf '@echo shutdown %%*>> "%s"\r\n' "$(winepath -w "$work/calls.log")" > "$work/run/shutdown.bat"
+    # The command processor finds the prefix's stand-in shutdown.exe, which records here.
+    export SHUTDOWN_STAND_IN_LOG="Z:${work//\//\\}\\calls.log"
 fi
 
 fail() { echo "idle_load: $*" >&2; exit 1; }

@@ -24,8 +24,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/program" "$work/baseline" "$work/samples"
 make_stand_ins "$work/stand-ins" "$work/calls.log"
 export PATH="$work/stand-ins:$PATH"
-# Under Wine the command processor finds this stand-in in the working directory first.
-printf '@echo shutdown %%*>> calls.log\r\n' > "$work/program/shutdown.bat"
+# Under Wine the command processor finds the prefix's stand-in shutdown.exe, which records here.
+export SHUTDOWN_STAND_IN_LOG="Z:${work//\//\\}\\program\\calls.log"
 
 measure_program() {
     check_stand_ins "$work/stand-ins"

@@ -9,15 +9,14 @@
 namespace
 {
 
-// The command processor of the system folder, never one that happens to lie in the working
-// directory or on the PATH.
-std::optional<std::wstring> system_command_processor()
+// The system folder, where the system's own cmd.exe and shutdown.exe are.
+std::optional<std::wstring> system_folder()
 {
     wchar_t folder[MAX_PATH];
     const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
     if (length == 0 || length >= MAX_PATH)
         return std::nullopt;
-    return std::wstring(folder, length) + L"\\cmd.exe";
+    return std::wstring(folder, length);
 }
 
 } // namespace
@@ -25,18 +24,24 @@ std::optional<std::wstring> system_command_processor()
 int run_in_command_processor(const std::u16string &command)
 {
     constexpr int not_started = -1;
-    const std::optional<std::wstring> program = system_command_processor();
-    if (!program)
+    const std::optional<std::wstring> folder = system_folder();
+    if (!folder)
         return not_started;
+    // The system folder's command processor, never one that happens to lie in the working
+    // directory or on the PATH.
+    const std::wstring program = *folder + L"\\cmd.exe";
     // CreateProcessW may write into the command line, so it gets a buffer of its own.
     std::wstring command_line = L"cmd.exe /c " + to_wide(command);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    // No console window flashes up for the command processor.
-    if (!CreateProcessW(program->c_str(), command_line.data(), nullptr, nullptr, FALSE,
-                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
+    // No console window flashes up for the command processor. It runs in the system folder: it
+    // looks for a command in its current folder before the PATH, and the program's working folder
+    // (where the settings file is kept, often Downloads or a USB stick) may hold a shutdown.bat
+    // or shutdown.exe of anyone's.
+    if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW, nullptr, folder->c_str(), &startup, &process))
         return not_started;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exit_code = DWORD(not_started);

@@ -41,7 +41,8 @@ struct countdown_ticker::shared_state {
     bool count_runs = false;
     std::optional<std::u16string> asked_with; // the line's text when its count last asked
     std::uint64_t requests_made = 0;
-    bool warned = false;                           // the running count has had its warning
+    bool warned = false;              // the running count has had its warning
+    bool withdraw_when_asked = false; // its warning goes once the shutdown has been asked for
     std::optional<std::u16string> last_count_text; // what the last turn that counted wrote
 
     void request_stop()
@@ -99,7 +100,11 @@ struct countdown_ticker::shared_state {
         const warning_step step = decide_warning(warned, text == last_count_text, turn);
         warned = step.warned;
         last_count_text = turn.seconds_left ? turn.new_text : std::nullopt;
-        if (step.withdraw && host.withdraw_warning)
+        // At zero the warning goes only once the shutdown has been asked for (check): taking
+        // it away may wait for a slow notification area, and must not make the shutdown late.
+        if (step.withdraw && turn.shut_down)
+            withdraw_when_asked = true;
+        else if (step.withdraw && host.withdraw_warning)
             host.withdraw_warning();
         if (step.show && host.show_warning)
             host.show_warning(*turn.new_text);
@@ -120,10 +125,19 @@ struct countdown_ticker::shared_state {
     void end_count()
     {
         set_count_runs(false);
-        if (warned && host.withdraw_warning)
+        if ((warned || withdraw_when_asked) && host.withdraw_warning)
             host.withdraw_warning();
+        withdraw_when_asked = false;
         warned = false;
         last_count_text.reset();
+    }
+
+    // On the GUI thread, once the shutdown has been asked for.
+    void withdraw_asked_warning()
+    {
+        if (withdraw_when_asked && host.withdraw_warning)
+            host.withdraw_warning();
+        withdraw_when_asked = false;
     }
 
     // On the GUI thread: tells the host when the answer changes.
@@ -240,7 +254,10 @@ void countdown_ticker::check()
                 state->host.run_on_gui_thread(
                     [state, request, outcome] { state->answered(request, outcome); });
             });
-            state->host.run_on_gui_thread([state = state] { state->set_count_runs(false); });
+            state->host.run_on_gui_thread([state = state] {
+                state->set_count_runs(false);
+                state->withdraw_asked_warning();
+            });
         }
         // The pause runs from the end of this turn: a turn's own time adds to the count, and
         // time lost is never made up by hurrying the next turn. Only a count held by typing

@@ -32,9 +32,9 @@ for option in "$@"; do
         mate-session-manager lxqt-session openbox
         xfce4-notifyd mate-notification-daemon dunst notification-daemon) ;;
     # The benchmarks start the program on private buses of their own (dbus-daemon), and run the
-    # Windows program under Wine too.
+    # Windows program under Wine too, with a window manager (openbox) on the display.
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev dbus-daemon
-        wine wine64 fonts-wine) ;;
+        wine wine64 fonts-wine openbox x11-utils) ;;
     # Clang with its sanitizer and libFuzzer runtimes, and the symbolizer for their reports.
     --clang) packages+=(clang libclang-rt-dev llvm) ;;
     # clang-format for the format check, and git to list the files it checks.

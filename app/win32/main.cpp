@@ -34,9 +34,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     // a count runs, the computer does not fall asleep when idle.
     status_line_host line_3 =
         win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state));
-    // The notification area's balloon in the count's last minute; it outlives the ticker.
+    // The notification area's icon while the window is minimised, and its balloon in the count's
+    // last minute; it outlives the ticker.
     tray_warning warning_1(ui);
     warn_before_shutdown(line_3, warning_1);
+    stand_in_for_window(ui, warning_1);
     countdown_ticker thread_1(line_3, shut_down_with_command(run_in_command_processor));
     thread_1.start();
 

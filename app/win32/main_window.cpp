@@ -4,6 +4,7 @@
 #include "app/win32/canvas.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
+#include "app/win32/dpi_calls.h"
 #include "app/win32/set1.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
@@ -179,6 +180,9 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         bring_forward(window);
         return brought_forward_answer;
     case WM_COMMAND:
+        if (LOWORD(wparam) == id_entry_3 && HIWORD(wparam) == EN_CHANGE &&
+            ui->status_line_changed && !ui->closing)
+            ui->status_line_changed();
         // A quick second click comes as a double click, which is a click all the same.
         if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED) {
             on_click(*ui, LOWORD(wparam));
@@ -213,6 +217,11 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     case WM_SETFOCUS:
         on_focus(*ui);
         return 0;
+    case WM_SIZE:
+        if (ui->minimised_changed && !ui->closing &&
+            (wparam == SIZE_MINIMIZED || wparam == SIZE_RESTORED || wparam == SIZE_MAXIMIZED))
+            ui->minimised_changed(wparam == SIZE_MINIMIZED);
+        break;
     case WM_DPICHANGED:
         move_to_dpi(*ui, HIWORD(wparam), *reinterpret_cast<const RECT *>(lparam));
         return 0;
@@ -250,7 +259,7 @@ bool build_main_window(main_window &ui, std::wstring father_path, std::u16string
     if (!CreateWindowExW(main_window_ex_style, main_window_class, L"", main_window_style, 0, 0, 0,
                          0, nullptr, nullptr, own_instance(), &ui))
         return false;
-    ui.dpi = GetDpiForWindow(ui.window);
+    ui.dpi = window_dpi(system_dpi_calls(), ui.window);
     place_window(ui);
     set_window_icons(ui);
     ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));

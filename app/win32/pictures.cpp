@@ -1,6 +1,7 @@
 #include "pictures.h"
 
 #include "app/win32/dpi.h"
+#include "app/win32/dpi_calls.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 
@@ -149,7 +150,7 @@ void draw_picture(HDC target, const picture &face, const RECT &place)
 
 unique_icon load_icon(const std::wstring &path, UINT dpi, bool small)
 {
-    const int side = GetSystemMetricsForDpi(small ? SM_CXSMICON : SM_CXICON, dpi);
+    const int side = system_metric(system_dpi_calls(), small ? SM_CXSMICON : SM_CXICON, dpi);
     return unique_icon(static_cast<HICON>(
         LoadImageW(nullptr, path.c_str(), IMAGE_ICON, side, side, LR_LOADFROMFILE)));
 }

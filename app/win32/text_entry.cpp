@@ -2,8 +2,6 @@
 
 #include "text/wide_text.h"
 
-#include <commctrl.h>
-
 namespace
 {
 
@@ -12,10 +10,13 @@ constexpr wchar_t control_a = 0x01;
 // The entry's property while the program itself changes its text.
 constexpr wchar_t program_change[] = L"shutdown_timer_program_change";
 
-// The EDIT of older Windows has no Ctrl+A, and beeps at the character it makes.
-LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam, LPARAM lparam,
-                                      UINT_PTR, DWORD_PTR)
+// The EDIT of older Windows has no Ctrl+A, and beeps at the character it makes. Classic
+// subclassing, the EDIT's own procedure kept in the entry's user data: SetWindowSubclass would
+// load comctl32 for this alone, which costs the start a few milliseconds and megabytes.
+LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam,
+                                      LPARAM lparam) noexcept
 {
+    const auto edit_procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(entry, GWLP_USERDATA));
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if (message == WM_KEYDOWN && wparam == 'A' && ctrl) {
         SendMessageW(entry, EM_SETSEL, 0, -1);
@@ -23,7 +24,13 @@ LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam, L
     }
     if (message == WM_CHAR && wparam == control_a)
         return 0;
-    return DefSubclassProc(entry, message, wparam, lparam);
+    return CallWindowProcW(edit_procedure, entry, message, wparam, lparam);
+}
+
+void select_all_with_ctrl_a(HWND entry)
+{
+    SetWindowLongPtrW(entry, GWLP_USERDATA, GetWindowLongPtrW(entry, GWLP_WNDPROC));
+    SetWindowLongPtrW(entry, GWLP_WNDPROC, LONG_PTR(select_all_on_ctrl_a));
 }
 
 } // namespace
@@ -39,7 +46,7 @@ labelled_entry make_text_entry(HWND window, int id, std::u16string_view name)
     // The Qt entries' limit. Without one, Wine's EDIT took seconds to lay out a long paste, and
     // the window froze meanwhile.
     SendMessageW(entry, EM_SETLIMITTEXT, longest_entry_text, 0);
-    SetWindowSubclass(entry, select_all_on_ctrl_a, 0, 0);
+    select_all_with_ctrl_a(entry);
     return {label, entry};
 }
 

@@ -63,9 +63,19 @@ void clear_entry(HWND entry)
 
 } // namespace
 
+// shell32 is loaded when the first icon is shown, not at the start: most runs never need it, and
+// under Wine it costs the start several milliseconds. It is one of the system's known DLLs, which
+// Windows loads from the system folder whatever lies beside the program.
 BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data)
 {
-    return Shell_NotifyIconW(message, data);
+    using notify_function = BOOL(WINAPI *)(DWORD, NOTIFYICONDATAW *);
+    static const notify_function notify = [] {
+        const HMODULE shell = LoadLibraryW(L"shell32.dll");
+        return shell ? reinterpret_cast<notify_function>(
+                           reinterpret_cast<void *>(GetProcAddress(shell, "Shell_NotifyIconW")))
+                     : nullptr;
+    }();
+    return notify && notify(message, data);
 }
 
 struct tray_warning::notification_area {
@@ -77,7 +87,7 @@ struct tray_warning::notification_area {
 
     ~notification_area()
     {
-        withdraw();
+        remove_icon();
         if (owner)
             DestroyWindow(owner);
     }
@@ -85,7 +95,10 @@ struct tray_warning::notification_area {
     const main_window &ui;
     const notify_icon_function notify;
     HWND owner = nullptr;
-    bool shown = false;
+    bool shown = false;      // the icon is in the notification area
+    bool minimised = false;  // the icon stands for the window
+    bool warning_on = false; // the icon carries the warning before the shutdown
+    std::u16string tip;      // the tip as the notification area has it
     bool told_not_shown = false;
 
     NOTIFYICONDATAW icon_data() const
@@ -97,31 +110,93 @@ struct tray_warning::notification_area {
         return data;
     }
 
-    // The window's own icons, as they are now: they change with the monitor's DPI.
+    // The warning's balloon comes with an icon added afresh, in place of one that shows, so that
+    // each count's warning is seen.
     void show(const std::u16string &text)
     {
-        withdraw();
+        remove_icon();
+        warning_on = true;
+        add_icon(&text);
+    }
+
+    // The warning goes; the icon stays while it stands for the minimised window.
+    void withdraw()
+    {
+        if (!warning_on)
+            return;
+        warning_on = false;
+        if (minimised)
+            hide_balloon();
+        else
+            remove_icon();
+    }
+
+    void stand_for_window(bool now_minimised)
+    {
+        if (now_minimised == minimised)
+            return;
+        minimised = now_minimised;
+        if (minimised && !shown)
+            add_icon(nullptr);
+        else if (!minimised && !warning_on)
+            remove_icon();
+    }
+
+    // The tip is the status line's text: changed when that changes, and only then.
+    void follow_status_line()
+    {
+        if (!shown)
+            return;
+        const std::u16string text = entry_text(ui.entry_3.control);
+        if (text == tip)
+            return;
         NOTIFYICONDATAW data = icon_data();
-        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO;
+        data.uFlags = NIF_TIP | NIF_SHOWTIP;
+        copy_text(data.szTip, text);
+        if (notify(NIM_MODIFY, &data))
+            tip = text;
+    }
+
+    // The window's own icons, as they are now: they change with the monitor's DPI. With the
+    // warning's balloon when a text is given.
+    void add_icon(const std::u16string *balloon)
+    {
+        NOTIFYICONDATAW data = icon_data();
+        data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
         data.uCallbackMessage = icon_message;
         data.hIcon = ui.small_icon.get();
-        copy_text(data.szTip, warning_texts::program_name);
-        copy_text(data.szInfoTitle, warning_texts::title);
-        copy_text(data.szInfo, text);
-        data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
-        data.hBalloonIcon = ui.large_icon.get();
+        const std::u16string text = entry_text(ui.entry_3.control);
+        copy_text(data.szTip, text);
+        if (balloon) {
+            data.uFlags |= NIF_INFO;
+            copy_text(data.szInfoTitle, warning_texts::title);
+            copy_text(data.szInfo, *balloon);
+            data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
+            data.hBalloonIcon = ui.large_icon.get();
+        }
         if (!notify(NIM_ADD, &data)) {
             not_shown();
             return;
         }
         shown = true;
+        tip = text;
         // The icon's messages as Vista's shell sends them: a click is NIN_SELECT, the menu
         // WM_CONTEXTMENU, with the place in wparam; and the tip shows only with NIF_SHOWTIP.
         data.uVersion = NOTIFYICON_VERSION_4;
         notify(NIM_SETVERSION, &data);
     }
 
-    void withdraw()
+    // A balloon of no text is taken away.
+    void hide_balloon()
+    {
+        if (!shown)
+            return;
+        NOTIFYICONDATAW data = icon_data();
+        data.uFlags = NIF_INFO;
+        notify(NIM_MODIFY, &data);
+    }
+
+    void remove_icon()
     {
         if (!shown)
             return;
@@ -142,7 +217,7 @@ struct tray_warning::notification_area {
         case WM_ENDSESSION:
             // The process ends once this returns, with no more code run.
             if (wparam)
-                withdraw();
+                remove_icon();
             return true;
         default:
             return false;
@@ -169,7 +244,8 @@ struct tray_warning::notification_area {
     void show_menu(int x, int y) const
     {
         const HMENU menu = CreatePopupMenu();
-        AppendMenuW(menu, MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
+        if (warning_on)
+            AppendMenuW(menu, MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
         AppendMenuW(menu, MF_STRING, show_item, to_wide(warning_texts::show).c_str());
         SetMenuDefaultItem(menu, show_item, FALSE);
         // A menu whose owner is not in front stays open after a click elsewhere; and without a
@@ -185,7 +261,7 @@ struct tray_warning::notification_area {
     // A count that stopped or was replaced while the menu was open is not cancelled.
     void on_menu_choice(UINT item)
     {
-        if (item == cancel_item && shown)
+        if (item == cancel_item && warning_on)
             clear_entry(ui.entry_3.control);
         if (item == cancel_item || item == show_item)
             bring_forward(ui.window);
@@ -234,4 +310,14 @@ void tray_warning::show(const std::u16string &text)
 void tray_warning::withdraw()
 {
     area->withdraw();
+}
+
+void tray_warning::stand_for_window(bool minimised)
+{
+    area->stand_for_window(minimised);
+}
+
+void tray_warning::follow_status_line()
+{
+    area->follow_status_line();
 }

@@ -16,11 +16,13 @@ using notify_icon_function = std::function<BOOL(DWORD message, NOTIFYICONDATAW *
 
 BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data);
 
-// The warning before the shutdown in the notification area: the program's icon with the tip
-// 定时关机, there for the warning only, and a balloon "即将关机" with the status line's text. A
+// The program's icon in the notification area, made, used and destroyed on the GUI thread, after
+// the window and before the ticker. It stands for the window while that is minimised (a tool
+// window has no task-bar button), and carries the warning before the shutdown in the count's last
+// minute: a balloon "即将关机" with the status line's text. Its tip is the status line's text. A
 // click on the balloon or on the icon brings the window forward, restored if minimised; the icon's
-// menu offers 取消关机, which stops the count as clearing the status line does, and 显示. Made,
-// used and destroyed on the GUI thread, after the window and before the ticker. Where the
+// menu offers 显示, and while the warning is on 取消关机, which stops the count as clearing the
+// status line does. It goes when the window is restored and no warning is on. Where the
 // notification area takes no icon, the count goes on all the same.
 class tray_warning
 {
@@ -30,10 +32,14 @@ class tray_warning
     tray_warning(const tray_warning &) = delete;
     tray_warning &operator=(const tray_warning &) = delete;
 
-    // Adds the icon with its balloon, in place of one that shows.
+    // Shows the warning: the icon added with its balloon, in place of one that shows.
     void show(const std::u16string &text);
-    // Removes the icon, if it shows.
+    // Takes the warning away, and the icon unless the window is minimised.
     void withdraw();
+    // Told when the window is minimised or restored.
+    void stand_for_window(bool minimised);
+    // Told when the status line's text changes.
+    void follow_status_line();
 
     struct notification_area;
 
@@ -46,4 +52,12 @@ inline void warn_before_shutdown(status_line_host &host, tray_warning &warning)
 {
     host.show_warning = [&warning](const std::u16string &text) { warning.show(text); };
     host.withdraw_warning = [&warning] { warning.withdraw(); };
+}
+
+// Has the icon stand for the window while it is minimised, its tip following the status line; it
+// must outlive the window's messages.
+inline void stand_in_for_window(main_window &ui, tray_warning &icon)
+{
+    ui.minimised_changed = [&icon](bool minimised) { icon.stand_for_window(minimised); };
+    ui.status_line_changed = [&icon] { icon.follow_status_line(); };
 }

@@ -2,6 +2,7 @@
 
 #include "app/win32/assets_folder.h"
 #include "app/win32/dpi.h"
+#include "app/win32/dpi_calls.h"
 
 #include <algorithm>
 
@@ -12,8 +13,7 @@ namespace
 unique_font message_font(UINT dpi)
 {
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+    if (!non_client_metrics(system_dpi_calls(), metrics, dpi))
         return unique_font(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
     return unique_font(CreateFontIndirectW(&metrics.lfMessageFont));
 }
@@ -65,7 +65,7 @@ picture load_face(const main_window &ui, std::string_view file_name)
 void place_window(const main_window &ui)
 {
     RECT frame{0, 0, scaled(window_size.width, ui.dpi), scaled(window_size.height, ui.dpi)};
-    AdjustWindowRectExForDpi(&frame, main_window_style, FALSE, main_window_ex_style, ui.dpi);
+    adjust_window_rect(system_dpi_calls(), frame, main_window_style, main_window_ex_style, ui.dpi);
 
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;

@@ -76,6 +76,9 @@ struct main_window {
     std::function<void()> line_gone;
     // When the user last changed the status line's text; the program's own changes do not count.
     std::optional<std::chrono::steady_clock::time_point> line_changed_by_user;
+    // Told when the window is minimised or restored, and when the status line's text changes.
+    std::function<void(bool minimised)> minimised_changed;
+    std::function<void()> status_line_changed;
 };
 
 // The window's canvas pictures, image buttons and entries, each kind in the order they are made;

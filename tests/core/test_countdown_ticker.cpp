@@ -204,8 +204,8 @@ TEST_CASE_FIXTURE(ticker_on_fake_line, "the warning before the shutdown follows 
     line.text = u"";
     REQUIRE(line.run_until([&] { return line.text == idle_text; }));
     CHECK(line.warnings == told_list{u"60秒后关机", u"withdrawn"});
-    // A count within its last minute warns on its first turn, and takes the warning back when it
-    // asks for the shutdown.
+    // A count within its last minute warns on its first turn, and takes the warning back once it
+    // has asked for the shutdown.
     line.text = u"5";
     REQUIRE(line.run_until([&] { return requests.count() == 1; }));
     line.run_pieces(3);
@@ -361,4 +361,24 @@ TEST_CASE("a count held by typing goes on as soon as the hold ends, not a whole 
     now += milliseconds(300);
     REQUIRE(line.run_next());
     CHECK(line.text == u"9秒后关机");
+}
+
+// Taking the warning away may wait for the notification area (2 s under Wine with no window
+// manager): the shutdown is asked for first.
+TEST_CASE("the warning goes only after the shutdown has been asked for")
+{
+    fake_status_line line;
+    line.text = u"2";
+    // Read on the ticker thread while the GUI thread, the test's, waits for the next piece.
+    std::atomic<bool> shown_when_asked{false};
+    countdown_ticker ticker(
+        line.host(),
+        [&](const shutdown_answer &) {
+            shown_when_asked = line.warnings == told_list{u"1秒后关机"};
+        },
+        no_pause);
+    ticker.start();
+    REQUIRE(line.run_until([&] { return line.warnings.size() == 2; }));
+    CHECK(line.warnings == told_list{u"1秒后关机", u"withdrawn"});
+    CHECK(shown_when_asked);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real Windows program under Wine started again while a copy of it runs, as a user starts it
 # again to find its window. Run it under tests/support/with_xvfb.sh and own_prefix.sh: the prefix
-# and its Wine server are the test's own session. The stand-in for the shutdown command is a
-# shutdown.bat in each working directory.
+# and its Wine server are the test's own session. The stand-in for the shutdown command is the
+# prefix's shutdown.exe.
 #   one_per_session_test.sh PROGRAM.exe WINDOW_PROBE.exe
 set -euo pipefail
 
@@ -12,10 +12,7 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
 
-for folder in run elsewhere; do
-    mkdir "$work/$folder"
-    printf '@echo shutdown %%*>> calls.log\r\n' > "$work/$folder/shutdown.bat"
-done
+mkdir "$work/run" "$work/elsewhere"
 cd "$work/run"
 
 visible_windows() { xdotool search --onlyvisible --classname shutdown-timer.exe 2>/dev/null | wc -l; }
@@ -38,7 +35,7 @@ wait_for 10 is_iconic yes || fail "not minimised"
 another_start "$work/elsewhere"
 wait_for 10 is_iconic no || fail "still minimised after the second start"
 [[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows"
-[[ "$(ls "$work/elsewhere")" == shutdown.bat ]] || fail "the second start made files: $(ls "$work/elsewhere")"
+[[ -z "$(ls "$work/elsewhere")" ]] || fail "the second start made files: $(ls "$work/elsewhere")"
 [[ "$(stat -c '%s %y' 关机.txt)" == "$before" ]] || fail "the settings file changed"
 counted=$(count_in_status_line)
 wait_for 10 count_below "$counted" || fail "the count stopped: $(text_of $status_line)"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # What the tests of the real Windows program under Wine share; sourced by them, which run under
 # tests/support/with_xvfb.sh and own_prefix.sh. They set $program and $probe_exe (window_probe.exe)
-# first, and work in the folder where the program's shutdown.bat stand-in lies.
+# first. The shutdown command reaches the stand-in shutdown.exe in the prefix's system folder
+# (wine_prefix.sh), which records it in calls.log in the folder where the program was started.
 
 # shellcheck source=../support/wait_for.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait_for.sh"
@@ -17,6 +18,8 @@ close_button=106
 status_line=107
 idle_text="x秒后关机，by.Morvane"
 
+# A path of the host as Wine's programs see it.
+windows_path() { local path=$1; echo "Z:${path//\//\\}"; }
 probe() { wine "$probe_exe" "$@" | tr -d '\r'; }
 text_of() { probe text "$1"; }
 text_is() { [[ "$(text_of "$1")" == "$2" ]]; }
@@ -38,7 +41,8 @@ focus_is() { [[ "$(probe focus)" == "$1" ]]; }
 # Starts the program, or another copy of it when one is named; Wine's own output goes to
 # $wine_log when that is set.
 start_program() {
-    wine "${1:-$program}" 2> "${wine_log:-/dev/stderr}" &
+    SHUTDOWN_STAND_IN_LOG=$(windows_path "$PWD/calls.log") \
+        wine "${1:-$program}" 2> "${wine_log:-/dev/stderr}" &
     pid=$!
     wait_for 60 has_window || fail "no window appeared"
     # The idle text arrives with the first turn, once the message loop runs.

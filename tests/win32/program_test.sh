@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real Windows program under Wine in a fresh working directory on an X display (run it
 # under tests/support/with_xvfb.sh and own_prefix.sh) and uses it as a person would. The stand-in
-# for the shutdown command is a shutdown.bat in the working directory, which the command processor
-# finds before the system's own, and which only records its arguments.
+# for the shutdown command is the prefix's shutdown.exe, which only records its arguments.
 #   program_test.sh PROGRAM.exe WINDOW_PROBE.exe
 set -euo pipefail
 
@@ -13,17 +12,19 @@ trap 'kill "${pid:-}" 2>/dev/null || true; umount "$work/full" 2>/dev/null || tr
 source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
 
 mkdir "$work/run"
-printf '@echo shutdown %%*>> calls.log\r\n' > "$work/run/shutdown.bat"
 cd "$work/run"
 
 echo "First start: the settings file, the window"
 start_program
 [[ "$client_width x $client_height" == "400 x 225" ]] ||
     fail "client area $client_width x $client_height"
-[[ "$(ls)" == "$(printf '%s\n' shutdown.bat 关机.txt)" ]] || fail "files: $(ls)"
+[[ "$(ls)" == 关机.txt ]] || fail "files: $(ls)"
 [[ "$(cat 关机.txt)" == "time=3600" && $(stat -c %s 关机.txt) -eq 9 ]] ||
     fail "settings file holds '$(cat 关机.txt)'"
 text_is $hours 1 && text_is $minutes 0 || fail "entries: $(text_of $hours) $(text_of $minutes)"
+# A lighter start: the window needs neither comctl32 nor shell32, which comes with the first icon.
+loaded=$(grep -oiE '(comctl32|shell32)\.dll' "/proc/$pid/maps" | sort -u | tr '\n' ' ' || true)
+[[ -z "$loaded" ]] || fail "loaded at the start: $loaded"
 
 echo "Set saves the seconds of the typed hours and minutes, and starts the count"
 type_into 97 84 2
@@ -32,7 +33,7 @@ click_at 200 141
 wait_for 10 grep -qx "time=9000" 关机.txt || fail "settings file holds '$(cat 关机.txt)'"
 count=$(count_in_status_line)
 (( count <= 9000 && count >= 8990 )) || fail "status line: '$(text_of $status_line)'"
-[[ "$(ls)" == "$(printf '%s\n' shutdown.bat 关机.txt)" ]] || fail "files after saving: $(ls)"
+[[ "$(ls)" == 关机.txt ]] || fail "files after saving: $(ls)"
 
 echo "Minimising and restoring keeps the count running"
 click_at 35 14
@@ -44,22 +45,50 @@ wait_for 10 is_iconic no || fail "not restored"
 before=$(count_in_status_line)
 wait_for 10 count_below "$before" || fail "no count after restoring"
 
+echo "Minimised, an icon in the notification area stands for the window; a click on it restores it"
+# With no tray of the desktop's, Wine shows the icons in a window of its own, which it hides when
+# the last icon goes.
+tray_window() { xdotool search --onlyvisible --name "Wine System Tray" 2> /dev/null | head -n 1; }
+has_tray_icon() { [[ -n "$(tray_window)" ]]; }
+has_no_tray_icon() { ! has_tray_icon; }
+wait_for 10 has_no_tray_icon || fail "an icon while the window is restored"
+click_at 35 14
+wait_for 10 is_iconic yes || fail "not minimised"
+wait_for 10 has_tray_icon || fail "no icon in the notification area"
+eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
+xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 1
+wait_for 10 is_iconic no || fail "a click on the icon did not restore the window"
+wait_for 10 has_no_tray_icon || fail "the icon stayed after the window was restored"
+before=$(count_in_status_line)
+wait_for 10 count_below "$before" || fail "no count after restoring from the icon"
+
 echo "Closing by the close button during a count: no command, and the process ends at once"
 click_at 15 14
 wait_for 15 has_ended || fail "program still running after the close button"
 wait "$pid" || fail "program exited with status $?"
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
 
-echo "A count typed into the status line ends in exactly one shutdown command"
+echo "A count typed into the status line ends in exactly one shutdown command, the system's"
+# The command processor looks in its current folder first: these must not be what runs.
+for planted in shutdown.bat shutdown.cmd; do
+    printf '@echo %s %%*>> planted.log\r\n' "$planted" > "$planted"
+done
 start_program
 text_is $hours 2 && text_is $minutes 30 || fail "entries: $(text_of $hours) $(text_of $minutes)"
 type_into 200 198 3
-typed_at=$SECONDS
+typed_at=$(date +%s%N)
 wait_for 30 has_calls 1 || fail "no shutdown call"
-# 3 counts down over three turns and the fourth shuts down: three one-second pauses at least.
-(( SECONDS - typed_at >= 3 )) || fail "shutdown after only $((SECONDS - typed_at)) s"
-# The batch file records the arguments as cmd.exe passed them on, the trailing space included.
+# 3 counts down over three turns and the fourth shuts down: three one-second pauses at least. The
+# warning shows from the first turn, and with no window manager, Wine takes 2 s to take its icon
+# away: the shutdown is asked for before that, so it comes before 5 s (about 4 s; 6 s when the icon
+# went first).
+taken_ms=$((($(date +%s%N) - typed_at) / 1000000))
+echo "  the command came $taken_ms ms after the count of 3 was typed"
+(( taken_ms >= 3000 )) || fail "shutdown after only $taken_ms ms"
+(( taken_ms < 5000 )) || fail "shutdown only after $taken_ms ms: late by the warning's icon?"
+# The stand-in records the arguments as cmd.exe passed them on, the trailing space included.
 [[ "$(tr -d '\r' < calls.log)" == "shutdown -s -t 0 " ]] || fail "calls: '$(cat calls.log)'"
+[[ ! -e planted.log ]] || fail "the working folder's stand-in ran: $(cat planted.log)"
 # One count asks once: the line keeps its last count, and later turns leave it alone.
 sleep 2.5
 [[ $(calls) -eq 1 ]] || fail "more than one call for one count: $(cat calls.log)"
@@ -68,7 +97,7 @@ text_is $status_line "0秒后关机" || fail "status line after the command: $(t
 type_into 200 198 2
 wait_for 30 has_calls 2 || fail "a new count did not call again: $(cat calls.log)"
 stop_program
-rm calls.log
+rm calls.log shutdown.bat shutdown.cmd
 
 echo "A count typed key by key over a running one waits for the typing, then runs from there"
 # Whether the line counts down from the given number, ten turns at the most.
@@ -98,8 +127,7 @@ stop_program
 rm calls.log
 
 echo "A shutdown command that fails shows 关机失败, which later turns leave alone"
-printf '@echo shutdown %%*>> calls.log\r\n@exit /b 1\r\n' > shutdown.bat
-start_program
+SHUTDOWN_STAND_IN_STATUS=1 start_program
 type_into 200 198 1
 wait_for 30 text_is $status_line "关机失败" || fail "status line: $(text_of $status_line)"
 sleep 2.5
@@ -107,7 +135,6 @@ text_is $status_line "关机失败" || fail "status line later: $(text_of $statu
 [[ $(calls) -eq 1 ]] || fail "calls: $(cat calls.log)"
 stop_program
 rm calls.log
-printf '@echo shutdown %%*>> calls.log\r\n' > shutdown.bat
 
 echo "Closing by the caption's close control (WM_CLOSE) during a count: no command"
 start_program
@@ -142,7 +169,6 @@ echo "A full disk: set keeps the old file, leaves nothing behind, and the count 
 if [[ $(id -u) -eq 0 ]]; then
     mkdir "$work/full"
     mount -t tmpfs -o size=16k tmpfs "$work/full"
-    cp shutdown.bat "$work/full/"
     printf 'time=120' > "$work/full/关机.txt"
     head -c 1M /dev/zero > "$work/full/filler" 2> /dev/null || true
     cd "$work/full"
@@ -151,7 +177,7 @@ if [[ $(id -u) -eq 0 ]]; then
     wait_for 10 counts_from 120 || fail "status line: '$(text_of $status_line)'"
     stop_program
     [[ "$(cat 关机.txt)" == "time=120" ]] || fail "settings file holds '$(cat 关机.txt)'"
-    [[ "$(ls)" == "$(printf '%s\n' filler shutdown.bat 关机.txt)" ]] || fail "files: $(ls)"
+    [[ "$(ls)" == "$(printf '%s\n' filler 关机.txt)" ]] || fail "files: $(ls)"
     cd "$work/run"
     umount "$work/full"
 else

@@ -71,10 +71,11 @@ grep -q "$version" "$readme" && grep -q "关机.txt" "$readme" || fail "README.t
 echo "The zip's exe is the one tested, and starts from the unzipped folder with its pictures found"
 cmp "$program" "$work/shutdown-timer/shutdown-timer.exe" || fail "the zip's exe is not the one tested"
 mkdir "$work/run"
-printf '@echo shutdown %%*>> calls.log\r\n' > "$work/run/shutdown.bat"
 cd "$work/run"
 # A picture that cannot be loaded is named in the debugger's output, which Wine logs as a warning.
-WINEDEBUG=-all,warn+seh wine "$work/shutdown-timer/shutdown-timer.exe" 2> "$work/debug.log" &
+# A shutdown would reach the prefix's stand-in shutdown.exe, which records it in calls.log.
+SHUTDOWN_STAND_IN_LOG="Z:${PWD//\//\\}\\calls.log" WINEDEBUG=-all,warn+seh \
+    wine "$work/shutdown-timer/shutdown-timer.exe" 2> "$work/debug.log" &
 pid=$!
 has_window() { xdotool search --onlyvisible --pid "$pid" > /dev/null 2>&1; }
 has_ended() { ! kill -0 "$pid" 2>/dev/null; }

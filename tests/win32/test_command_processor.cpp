@@ -3,20 +3,55 @@
 
 #include "countdown/shutdown_command.h"
 
-TEST_CASE("the shutdown command goes to the command processor, which is waited for")
+namespace
 {
+
+std::wstring working_folder()
+{
+    wchar_t folder[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, folder);
+    return std::wstring(folder, length);
+}
+
+// The test prefix's system folder holds a stand-in shutdown.exe, which records its arguments in
+// the file named by SHUTDOWN_STAND_IN_LOG and ends with SHUTDOWN_STAND_IN_STATUS
+// (tests/win32/wine_prefix.sh); the command processor passes both on from this process.
+struct recording_stand_in {
+    recording_stand_in() { SetEnvironmentVariableW(L"SHUTDOWN_STAND_IN_LOG", log.c_str()); }
+    ~recording_stand_in()
+    {
+        SetEnvironmentVariableW(L"SHUTDOWN_STAND_IN_LOG", nullptr);
+        SetEnvironmentVariableW(L"SHUTDOWN_STAND_IN_STATUS", nullptr);
+    }
+    recording_stand_in(const recording_stand_in &) = delete;
+    recording_stand_in &operator=(const recording_stand_in &) = delete;
+
     const scratch_folder folder;
-    // The command processor finds this stand-in in the working directory before the system's
-    // own shutdown.exe.
-    write_file(L"shutdown.bat", "@echo %*> calls.log\r\n");
+    const std::wstring log = working_folder() + L"\\calls.log";
+};
+
+} // namespace
+
+TEST_CASE("the shutdown command goes to the system's shutdown.exe, which is waited for")
+{
+    const recording_stand_in stand_in;
     CHECK(run_in_command_processor(shutdown_command()) == 0);
     // Recorded by the time the call returns, with the arguments as they were given.
-    CHECK(file_bytes(L"calls.log") == "-s -t 0 \r\n");
+    CHECK(file_bytes(L"calls.log") == "shutdown -s -t 0 \r\n");
+}
+
+TEST_CASE("a shutdown.bat or shutdown.cmd in the working folder is never what runs")
+{
+    const recording_stand_in stand_in;
+    write_file(L"shutdown.bat", "@echo shutdown.bat %*>> calls.log\r\n");
+    write_file(L"shutdown.cmd", "@echo shutdown.cmd %*>> calls.log\r\n");
+    CHECK(run_in_command_processor(shutdown_command()) == 0);
+    CHECK(file_bytes(L"calls.log") == "shutdown -s -t 0 \r\n");
 }
 
 TEST_CASE("the command processor's exit status comes back")
 {
-    const scratch_folder folder;
-    write_file(L"shutdown.bat", "@exit /b 1190\r\n");
+    const recording_stand_in stand_in;
+    SetEnvironmentVariableW(L"SHUTDOWN_STAND_IN_STATUS", L"1190");
     CHECK(run_in_command_processor(shutdown_command()) == 1190);
 }

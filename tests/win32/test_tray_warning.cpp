@@ -4,6 +4,7 @@
 #include "app/win32/text_entry.h"
 #include "app/win32/tray_warning.h"
 #include "countdown/status_line.h"
+#include "text/wide_text.h"
 
 #include <cwchar>
 
@@ -32,12 +33,39 @@ struct recorded_tray {
         };
     }
 
+    // The calls but those that only change the tip.
     std::vector<DWORD> messages() const
     {
         std::vector<DWORD> sent;
         for (const call &made : calls)
-            sent.push_back(made.message);
+            if (!only_tip(made))
+                sent.push_back(made.message);
         return sent;
+    }
+
+    // The data of a call of messages(), counted from 0.
+    const NOTIFYICONDATAW &data_of(std::size_t index) const
+    {
+        for (const call &made : calls)
+            if (!only_tip(made) && index-- == 0)
+                return made.data;
+        FAIL("no such call");
+        return calls.front().data;
+    }
+
+    // Each tip that the icon was given, as it was added or changed.
+    std::vector<std::wstring> tips() const
+    {
+        std::vector<std::wstring> given;
+        for (const call &made : calls)
+            if (made.message == NIM_ADD || only_tip(made))
+                given.emplace_back(made.data.szTip);
+        return given;
+    }
+
+    static bool only_tip(const call &made)
+    {
+        return made.message == NIM_MODIFY && made.data.uFlags == (NIF_TIP | NIF_SHOWTIP);
     }
 };
 
@@ -45,12 +73,12 @@ struct recorded_tray {
 // recorded.
 struct tray_fixture {
     explicit tray_fixture(std::chrono::milliseconds pause, bool tray_takes_icons = true)
-        : window(pause, {}, {},
-                 [this, tray_takes_icons](const main_window &ui, status_line_host &host) {
-                     tray.takes_icons = tray_takes_icons;
-                     warning = std::make_unique<tray_warning>(ui, tray.recorder());
-                     warn_before_shutdown(host, *warning);
-                 })
+        : window(pause, {}, {}, [this, tray_takes_icons](main_window &ui, status_line_host &host) {
+              tray.takes_icons = tray_takes_icons;
+              warning = std::make_unique<tray_warning>(ui, tray.recorder());
+              warn_before_shutdown(host, *warning);
+              stand_in_for_window(ui, *warning);
+          })
     {
     }
 
@@ -124,7 +152,7 @@ TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it 
 
     const NOTIFYICONDATAW &added = warned.added();
     CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO));
-    CHECK(same_text(added.szTip, L"定时关机"));
+    CHECK(same_text(added.szTip, L"60秒后关机"));
     CHECK(same_text(added.szInfoTitle, L"即将关机"));
     CHECK(same_text(added.szInfo, L"60秒后关机"));
     CHECK(added.dwInfoFlags == (NIIF_USER | NIIF_LARGE_ICON));
@@ -133,9 +161,9 @@ TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it 
     CHECK(added.hIcon);
     CHECK(added.hWnd);
     CHECK(added.uCallbackMessage);
-    const NOTIFYICONDATAW &versioned = warned.tray.calls.at(1).data;
+    const NOTIFYICONDATAW &versioned = warned.tray.data_of(1);
     CHECK(versioned.uVersion == NOTIFYICON_VERSION_4);
-    const NOTIFYICONDATAW &removed = warned.tray.calls.at(2).data;
+    const NOTIFYICONDATAW &removed = warned.tray.data_of(2);
     for (const NOTIFYICONDATAW *same_icon : {&versioned, &removed}) {
         CHECK(same_icon->hWnd == added.hWnd);
         CHECK(same_icon->uID == added.uID);
@@ -183,7 +211,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
     CHECK(warned.calls_are(expected));
     CHECK(warned.window.record.taken().empty());
     if (expected.size() > added_then_removed.size())
-        CHECK(same_text(warned.tray.calls.at(3).data.szInfo, L"29秒后关机"));
+        CHECK(same_text(warned.tray.data_of(3).szInfo, L"29秒后关机"));
 }
 
 TEST_CASE("a click on the balloon or on the icon brings the minimised window forward")
@@ -245,4 +273,76 @@ TEST_CASE("a notification area that takes no icon holds up nothing")
     CHECK(pump_until(warned.ui, [&] { return warned.window.record.taken().size() == 1; }));
     // Nothing was added, so nothing is removed.
     CHECK(warned.calls_are({NIM_ADD}));
+}
+
+TEST_CASE("while the window is minimised the icon stands for it, its tip the status line's")
+{
+    tray_fixture icon(20ms);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    CHECK(icon.tray.calls.empty());
+
+    zuixiaohua(icon.ui.window);
+    REQUIRE(icon.settle_at(added_with_version));
+    const NOTIFYICONDATAW &added = icon.added();
+    CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+    CHECK(added.hIcon == icon.ui.small_icon.get());
+    // An unchanged line gives the tip no more calls.
+    pump_until(
+        icon.ui, [] { return false; }, 200ms);
+    CHECK(icon.tray.tips() == std::vector<std::wstring>{to_wide(idle_text)});
+
+    // A count changes the tip with each turn, once for each text.
+    replace_entry_text(icon.ui.entry_3.control, u"1000");
+    REQUIRE(pump_until(icon.ui, [&] { return icon.tray.tips().size() >= 4; }));
+    const std::vector<std::wstring> tips = icon.tray.tips();
+    CHECK(tips.at(1) == L"1000");
+    CHECK(tips.at(2) == L"999秒后关机");
+    CHECK(tips.at(3) == L"998秒后关机");
+
+    SUBCASE("restored, the icon goes")
+    {
+        ShowWindow(icon.ui.window, SW_RESTORE);
+    }
+    SUBCASE("a click on it restores the window")
+    {
+        icon.icon_event(NIN_SELECT);
+    }
+    SUBCASE("显示 in its menu, which has no 取消关机 before the warning, restores the window")
+    {
+        menu_visit visit{};
+        visiting = &visit;
+        SetTimer(nullptr, 0, 50, visit_menu);
+        icon.icon_event(WM_CONTEXTMENU);
+        REQUIRE(pump_until(icon.ui, [&] { return !IsIconic(icon.ui.window); }));
+        CHECK(visit.items == std::vector<std::wstring>{L"显示"});
+    }
+    CHECK(pump_until(icon.ui, [&] { return !IsIconic(icon.ui.window); }));
+    CHECK(icon.settle_at(added_then_removed));
+    CHECK(icon.line().find(countdown_suffix) != std::u16string::npos);
+}
+
+TEST_CASE("the warning of a minimised window uses its icon, which stays once the warning goes")
+{
+    tray_fixture icon(20ms);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    zuixiaohua(icon.ui.window);
+    REQUIRE(icon.settle_at(added_with_version));
+
+    replace_entry_text(icon.ui.entry_3.control, u"3");
+    REQUIRE(pump_until(icon.ui, [&] { return icon.window.record.taken().size() == 1; }));
+    // The warning's balloon comes with the icon added again; at zero the balloon goes, and the
+    // icon stays for the window.
+    const std::vector<DWORD> warned{NIM_ADD, NIM_SETVERSION, NIM_DELETE,
+                                    NIM_ADD, NIM_SETVERSION, NIM_MODIFY};
+    REQUIRE(icon.settle_at(warned));
+    CHECK(same_text(icon.tray.data_of(3).szInfo, L"2秒后关机"));
+    const NOTIFYICONDATAW &balloon_gone = icon.tray.data_of(warned.size() - 1);
+    CHECK(balloon_gone.uFlags == NIF_INFO);
+    CHECK(same_text(balloon_gone.szInfo, L""));
+    CHECK(IsIconic(icon.ui.window));
+
+    ShowWindow(icon.ui.window, SW_RESTORE);
+    std::vector<DWORD> restored = warned;
+    restored.push_back(NIM_DELETE);
+    CHECK(icon.settle_at(restored));
 }

@@ -67,7 +67,7 @@ struct window_fixture {
     explicit window_fixture(
         std::chrono::milliseconds pause = std::chrono::milliseconds(20),
         std::function<void(bool)> count_running_changed = {}, command_runner run_command = {},
-        const std::function<void(const main_window &, status_line_host &)> &add_to_host = {})
+        const std::function<void(main_window &, status_line_host &)> &add_to_host = {})
     {
         REQUIRE(build_main_window(ui, assets_folder(), u"关机.txt"));
         status_line_host host = win32_status_line_host(ui, std::move(count_running_changed));
