@@ -79,7 +79,7 @@ struct countdown_ticker::shared_state {
         }
         // The count runs until the shutdown has been asked for (check).
         asked_with = text;
-        return {true, ++requests_made};
+        return {true, ++requests_made, std::nullopt};
     }
 
     // How long the user's typing in the line still holds the count; nothing once it does not.
