@@ -78,14 +78,14 @@ text_is $hours 2 && text_is $minutes 30 || fail "entries: $(text_of $hours) $(te
 type_into 200 198 3
 typed_at=$(date +%s%N)
 wait_for 30 has_calls 1 || fail "no shutdown call"
-# 3 counts down over three turns and the fourth shuts down: three one-second pauses at least. The
-# warning shows from the first turn, and with no window manager, Wine takes 2 s to take its icon
-# away: the shutdown is asked for before that, so it comes before 5 s (about 4 s; 6 s when the icon
-# went first).
+# The typed 3 waits two seconds for the typing to end, then counts down over three turns, and the
+# fourth shuts down: five seconds at least from the key. The warning shows from the first turn,
+# and with no window manager, Wine takes 2 s to take its icon away: the shutdown is asked for
+# before that, so it comes before 6.5 s (about 5 s; 7 s and more when the icon went first).
 taken_ms=$((($(date +%s%N) - typed_at) / 1000000))
 echo "  the command came $taken_ms ms after the count of 3 was typed"
-(( taken_ms >= 3000 )) || fail "shutdown after only $taken_ms ms"
-(( taken_ms < 5000 )) || fail "shutdown only after $taken_ms ms: late by the warning's icon?"
+(( taken_ms >= 4500 )) || fail "shutdown after only $taken_ms ms"
+(( taken_ms < 6500 )) || fail "shutdown only after $taken_ms ms: late by the warning's icon?"
 # The stand-in records the arguments as cmd.exe passed them on, the trailing space included.
 [[ "$(tr -d '\r' < calls.log)" == "shutdown -s -t 0 " ]] || fail "calls: '$(cat calls.log)'"
 [[ ! -e planted.log ]] || fail "the working folder's stand-in ran: $(cat planted.log)"
