@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/qt/bring_forward.h"
+#include "app/linux/bring_forward.h"
 #include "countdown/ticker.h"
 
 #include <QByteArray>

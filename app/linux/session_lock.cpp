@@ -1,7 +1,7 @@
 #include "session_lock.h"
 
+#include "app/linux/bring_forward.h"
 #include "app/one_per_session.h"
-#include "app/qt/bring_forward.h"
 #include "text/diagnostic_line.h"
 #include "text/text_encoding.h"
 

@@ -1,9 +1,9 @@
 #include "main_window.h"
 
+#include "app/linux/qt_text.h"
 #include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"
-#include "app/qt/qt_text.h"
 #include "app/qt/set1.h"
 #include "app/widget_table.h"
 

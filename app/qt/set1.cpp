@@ -1,6 +1,6 @@
 #include "set1.h"
 
-#include "app/qt/qt_text.h"
+#include "app/linux/qt_text.h"
 #include "countdown/set_action.h"
 #include "settings/settings_store.h"
 
