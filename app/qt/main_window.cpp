@@ -4,7 +4,7 @@
 #include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"
-#include "app/qt/set1.h"
+#include "app/qt/settings_entries.h"
 #include "app/widget_table.h"
 
 #include <QGuiApplication>
@@ -201,7 +201,7 @@ main_window build_main_window(const QString &father_path, QSize screen,
     QLineEdit *entry_2 = ui.entry_2;
     QLineEdit *entry_3 = ui.entry_3;
     QObject::connect(ui.button_1, &QPushButton::clicked, window,
-                     [=] { set1(entry_1, entry_2, entry_3, settings_path); });
+                     [=] { on_set_clicked(entry_1, entry_2, entry_3, settings_path); });
     QObject::connect(ui.button_3, &QPushButton::clicked, window, [=] { zuixiaohua(window); });
     QObject::connect(ui.button_4, &QPushButton::clicked, window, [=] { guanbi(window); });
 

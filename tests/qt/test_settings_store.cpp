@@ -1,7 +1,6 @@
 #include "test_files.h"
 
-#include "app/qt/prefill.h"
-#include "app/qt/set1.h"
+#include "app/qt/settings_entries.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -394,7 +393,7 @@ void test_settings_store::set_writes_the_count_and_the_file()
     write_file(settings_path(), "time=5400");
     entry_1.setText(hours);
     entry_2.setText(minutes);
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     QCOMPARE(entry_3.text(), count);
     QCOMPARE(contents(settings_path()), saved);
     QCOMPARE(entry_1.text(), hours);
@@ -424,7 +423,7 @@ void test_settings_store::failing_save_keeps_the_count_and_the_old_file()
 
     entry_1.setText(QStringLiteral("0"));
     entry_2.setText(QStringLiteral("2"));
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     QCOMPARE(entry_3.text(), QStringLiteral("120秒后关机"));
     QVERIFY(QFileInfo(settings_path()).isDir());
     QCOMPARE(contents(QDir(settings_path()).filePath(QStringLiteral("inside"))),
@@ -633,7 +632,7 @@ void test_settings_store::read_only_file_is_left_as_it_is()
     entry_2.setText(QStringLiteral("0"));
     QTemporaryDir elsewhere;
     standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     const QByteArray said = standard_error.written();
 
     QCOMPARE(entry_3.text(), QStringLiteral("10800秒后关机"));
