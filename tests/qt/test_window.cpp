@@ -44,7 +44,7 @@ class test_window : public QObject
     void unreadable_pictures_leave_a_working_window();
 
   private:
-    main_window build(const QString &father_path = QStringLiteral(ASSETS_DIR));
+    main_window build(const QString &program_assets = QStringLiteral(ASSETS_DIR));
 
     std::unique_ptr<QTemporaryDir> work;
     QPointer<QWidget> window;
@@ -61,9 +61,9 @@ void test_window::cleanup()
     delete window;
 }
 
-main_window test_window::build(const QString &father_path)
+main_window test_window::build(const QString &program_assets)
 {
-    const main_window ui = build_test_window(*work, father_path);
+    const main_window ui = build_test_window(*work, program_assets);
     set_window_style(ui.window);
     window = ui.window;
     return ui;
