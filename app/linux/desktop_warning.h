@@ -56,9 +56,9 @@ class desktop_warning
     void show(const std::u16string &text);
     void withdraw();
 
+  private:
     struct notifications; // each system's own
 
-  private:
     std::unique_ptr<notifications> shown;
 };
 
