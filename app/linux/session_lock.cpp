@@ -390,19 +390,8 @@ session_lock lock_session_or_hand_over(const session_place &place)
         [&] { return ask_running_copy(files->socket_address, place.activation_token); },
         pause_until(std::chrono::steady_clock::now() + longest_wait_for_running_copy),
     });
-    switch (outcome) {
-    case start_outcome::only_copy:
-        return {false, held};
-    case start_outcome::handed_over:
-        return {true, nullptr};
-    case start_outcome::no_answer:
-        say("the copy already running did not answer within " +
-            std::to_string(longest_wait_for_running_copy.count()) + " s; starting another");
-        return {};
-    case start_outcome::check_failed:
-        return {};
-    }
-    return {};
+    const start_after_check next = after_check(outcome);
+    return {next.ends, next.holds_lock ? held : nullptr};
 }
 
 void answer_later_starts(session_lock &lock, QWidget *window)
