@@ -1,3 +1,4 @@
+#include "standard_error_capture.h"
 #include "test_files.h"
 
 #include "app/qt/settings_entries.h"
@@ -47,41 +48,6 @@ mode_t kind_at(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
-// What the code under test writes on standard error while the object lives, read afterwards.
-class standard_error_capture
-{
-  public:
-    explicit standard_error_capture(const QString &file) : path(file), saved(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        const int into = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
-        ::dup2(into, STDERR_FILENO);
-        ::close(into);
-    }
-    ~standard_error_capture() { restore(); }
-    standard_error_capture(const standard_error_capture &) = delete;
-    standard_error_capture &operator=(const standard_error_capture &) = delete;
-
-    QByteArray written()
-    {
-        restore();
-        return contents(path);
-    }
-
-  private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-
-    QString path;
-    int saved;
-};
 #endif
 
 #ifdef Q_OS_UNIX
@@ -141,7 +107,8 @@ bool set_mode(const QString &path, mode_t mode)
 // What a failed save says on standard error: exactly one line, naming the file and the reason.
 bool says_once(const QByteArray &said, const QString &path, const QByteArray &reason)
 {
-    return said == "Cannot save settings file " + QFile::encodeName(path) + ": " + reason + "\n";
+    return said == "shutdown-timer: Cannot save settings file " + QFile::encodeName(path) + ": " +
+                       reason + "\n";
 }
 #endif
 
@@ -490,10 +457,10 @@ void test_settings_store::save_replaces_only_a_plain_file()
         QCOMPARE(said, QByteArray());
     } else {
         QVERIFY(!saved);
-        QVERIFY2(
-            said.startsWith("Cannot save settings file " + QFile::encodeName(settings_path())) &&
-                said.count('\n') == 1 && said.endsWith('\n'),
-            said.constData());
+        QVERIFY2(said.startsWith("shutdown-timer: Cannot save settings file " +
+                                 QFile::encodeName(settings_path())) &&
+                     said.count('\n') == 1 && said.endsWith('\n'),
+                 said.constData());
     }
 #else
     QSKIP("devices, named pipes and the links to them are Linux ones here");

@@ -1,3 +1,4 @@
+#include "standard_error_capture.h"
 #include "test_window_fixture.h"
 
 #include "app/qt/assets_folder.h"
@@ -304,6 +305,7 @@ void test_window::unreadable_pictures_leave_a_working_window()
     QFETCH(QString, kind);
     const QString broken = work->filePath(QStringLiteral("broken-assets"));
     QVERIFY(QDir().mkpath(broken));
+    QByteArray expected_lines;
     for (const char *file :
          {"guanji.ico", "image_1.png", "button_1.png", "entry_1.png", "entry_2.png", "image_2.png",
           "image_3.png", "button_2.png", "button_3.png", "button_4.png", "entry_3.png"}) {
@@ -317,11 +319,15 @@ void test_window::unreadable_pictures_leave_a_working_window()
             picture.write(kind == QStringLiteral("cut short") ? whole.read(64)
                                                               : QByteArray("no picture\n"));
         }
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Cannot load picture ") +
-                                                      QDir::toNativeSeparators(path)));
+        expected_lines +=
+            "shutdown-timer: Cannot load picture " + QDir::toNativeSeparators(path).toUtf8() + "\n";
     }
 
+    standard_error_capture standard_error(work->filePath(QStringLiteral("stderr")));
     const main_window ui = build(broken);
+    const QByteArray said = standard_error.written();
+    for (const QByteArray &line : expected_lines.split('\n'))
+        QVERIFY2(said.contains(line), said.constData());
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
 
