@@ -37,12 +37,7 @@ const QColor background = QColor::fromRgb(background_colour);
 const QSize fixed_window_size = to_qsize(window_size);
 
 // Every picture on the window, in the order the window shows them.
-constexpr std::array<std::string_view, 10> picture_files = {
-    widget_table::image_1.picture,    widget_table::button_1.picture,
-    widget_table::entry_bg_1.picture, widget_table::entry_bg_2.picture,
-    widget_table::image_2.picture,    widget_table::image_3.picture,
-    widget_table::button_2.picture,   widget_table::button_3.picture,
-    widget_table::button_4.picture,   widget_table::entry_bg_3.picture};
+constexpr const auto &picture_files = widget_table::pictures;
 
 // The pictures, read on a thread of their own while the GUI thread makes the widgets: the first
 // text entry sets up the fonts, which takes several times as long as reading all of them. Where no
