@@ -327,7 +327,7 @@ void test_window::unreadable_pictures_leave_a_working_window()
     const main_window ui = build(broken);
     const QByteArray said = standard_error.written();
     for (const QByteArray &line : expected_lines.split('\n'))
-        QVERIFY2(said.contains(line), said.constData());
+        QVERIFY2(said.contains(line + '\n'), said.constData());
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
 
