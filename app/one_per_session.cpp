@@ -1,5 +1,8 @@
 #include "one_per_session.h"
 
+#include "text/decimal_text.h"
+#include "text/diagnostic_line.h"
+
 #include <thread>
 
 start_outcome check_session(const session_check &check)
@@ -18,6 +21,24 @@ start_outcome check_session(const session_check &check)
         if (!check.pause())
             return start_outcome::no_answer;
     }
+}
+
+start_after_check after_check(start_outcome outcome)
+{
+    switch (outcome) {
+    case start_outcome::only_copy:
+        return {false, true};
+    case start_outcome::handed_over:
+        return {true, false};
+    case start_outcome::no_answer:
+        write_diagnostic_line(u"shutdown-timer: the copy already running did not answer within " +
+                              decimal_text(longest_wait_for_running_copy.count()) +
+                              u" s; starting another");
+        return {};
+    case start_outcome::check_failed:
+        return {};
+    }
+    return {};
 }
 
 std::function<bool()> pause_until(std::chrono::steady_clock::time_point deadline,

@@ -35,6 +35,16 @@ struct session_check {
 // up. A copy on its way out releases the lock when its process ends, so this start then takes it.
 start_outcome check_session(const session_check &check);
 
+// What the check's outcome leaves this start to do.
+struct start_after_check {
+    bool ends = false;       // the running copy has brought its window forward
+    bool holds_lock = false; // this start runs as the only copy, holding the lock
+};
+
+// Says in one line, in the program's log, when the running copy never answered: this start then
+// runs beside it. A check that failed has said why already.
+start_after_check after_check(start_outcome outcome);
+
 // How long a start waits for a running copy that does not answer: a closed window's process ends
 // within this time, even under Wine, which takes about 2 s.
 inline constexpr std::chrono::seconds longest_wait_for_running_copy{10};

@@ -3,6 +3,7 @@
 #include "app/accessible_names.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 // The window as both front ends draw it: its size and colours, and its widgets with their
@@ -132,6 +133,12 @@ inline constexpr image_button_row button_4{
 inline constexpr canvas_picture_row entry_bg_3{"entry_bg_3", "entry_3.png", {200, 199}};
 inline constexpr text_entry_row entry_3{
     "entry_3", {6, 180, 388, 36}, {4, accessible_names::entry_3, accessible_descriptions::entry_3}};
+
+// Every row's picture, in the order of the rows, for a front end that reads them all at once.
+inline constexpr std::array<std::string_view, 10> pictures = {
+    image_1.picture, button_1.picture, entry_bg_1.picture, entry_bg_2.picture, image_2.picture,
+    image_3.picture, button_2.picture, button_3.picture,   button_4.picture,   entry_bg_3.picture};
+
 } // namespace widget_table
 
 // Where the window goes to sit in the middle of a screen of the given size. Fractions are dropped

@@ -77,7 +77,7 @@ struct countdown_ticker::shared_state {
             set_count_runs(count_runs_after(turn));
             return {};
         }
-        // The count runs until the shutdown has been asked for (check).
+        // The count runs until the shutdown has been asked for (run_ticker_loop).
         asked_with = text;
         return {true, ++requests_made, std::nullopt};
     }
@@ -149,17 +149,17 @@ struct countdown_ticker::shared_state {
         if (host.count_running_changed)
             host.count_running_changed(runs);
     }
+
+    static void run_turn(const std::shared_ptr<shared_state> &state);
+    static std::optional<turn_result>
+    turn_on_gui_thread(const std::shared_ptr<shared_state> &state);
+    static bool stopped_during(shared_state &state, std::chrono::milliseconds pause);
 };
-
-namespace
-{
-
-using shared_state = countdown_ticker::shared_state;
 
 // One turn, done on the GUI thread between two events, so that a click is handled wholly before or
 // wholly after it. A ticker that is stopping leaves the line alone: a turn still queued when the
 // window closes must never shut the machine down.
-void run_turn(const std::shared_ptr<shared_state> &state)
+void countdown_ticker::shared_state::run_turn(const std::shared_ptr<shared_state> &state)
 {
     std::optional<turn_result> result;
     const std::optional<std::u16string> text =
@@ -177,7 +177,8 @@ void run_turn(const std::shared_ptr<shared_state> &state)
 }
 
 // Queues one turn on the GUI thread and waits for it. Empty when the ticker is to end instead.
-std::optional<turn_result> turn_on_gui_thread(const std::shared_ptr<shared_state> &state)
+std::optional<turn_result>
+countdown_ticker::shared_state::turn_on_gui_thread(const std::shared_ptr<shared_state> &state)
 {
     std::unique_lock lock(state->mutex);
     const std::uint64_t turns_before = state->turns_done;
@@ -193,7 +194,8 @@ std::optional<turn_result> turn_on_gui_thread(const std::shared_ptr<shared_state
 }
 
 // Sleeps for the pause; true when woken because the ticker is to end.
-bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
+bool countdown_ticker::shared_state::stopped_during(shared_state &state,
+                                                    std::chrono::milliseconds pause)
 {
     std::unique_lock lock(state.mutex);
     // Even a wait of no time would sleep through the system's timer slack.
@@ -201,6 +203,9 @@ bool stopped_during(shared_state &state, std::chrono::milliseconds pause)
         return state.stopping;
     return state.changed.wait_for(lock, pause, [&] { return state.stopping; });
 }
+
+namespace
+{
 
 // The pause after a turn held by typing: no longer than the hold has left to run.
 std::chrono::milliseconds pause_until_hold_ends(std::chrono::milliseconds pause,
@@ -227,13 +232,16 @@ countdown_ticker::~countdown_ticker()
 {
     stop();
     state->end_count();
-    if (thread_1.joinable())
-        thread_1.join();
+    if (ticker_thread.joinable())
+        ticker_thread.join();
 }
 
 void countdown_ticker::start()
 {
-    thread_1 = std::thread([this] { check(); });
+    // Assigning to a thread that runs would end the process.
+    if (ticker_thread.joinable())
+        return;
+    ticker_thread = std::thread([this] { run_ticker_loop(); });
 }
 
 void countdown_ticker::stop()
@@ -241,10 +249,10 @@ void countdown_ticker::stop()
     state->request_stop();
 }
 
-void countdown_ticker::check()
+void countdown_ticker::run_ticker_loop()
 {
     for (;;) {
-        const std::optional<turn_result> turn = turn_on_gui_thread(state);
+        const std::optional<turn_result> turn = shared_state::turn_on_gui_thread(state);
         if (!turn)
             return;
         if (turn->shut_down && !state->is_stopping()) {
@@ -262,8 +270,8 @@ void countdown_ticker::check()
         // The pause runs from the end of this turn: a turn's own time adds to the count, and
         // time lost is never made up by hurrying the next turn. Only a count held by typing
         // comes back as soon as the hold ends, so that what was typed starts counting then.
-        if (stopped_during(*state,
-                           turn->held_for ? pause_until_hold_ends(pause, *turn->held_for) : pause))
+        if (shared_state::stopped_during(
+                *state, turn->held_for ? pause_until_hold_ends(pause, *turn->held_for) : pause))
             return;
     }
 }

@@ -59,17 +59,18 @@ class countdown_ticker
     countdown_ticker(const countdown_ticker &) = delete;
     countdown_ticker &operator=(const countdown_ticker &) = delete;
 
+    // Starts the ticker thread; once it runs, a later call changes nothing.
     void start();
     // May be called from any thread.
     void stop();
 
+  private:
     struct shared_state;
 
-  private:
-    void check();
+    void run_ticker_loop();
 
     std::shared_ptr<shared_state> state;
     shutdown_request request_shutdown;
     std::chrono::milliseconds pause;
-    std::thread thread_1;
+    std::thread ticker_thread;
 };

@@ -2,6 +2,7 @@
 
 #include "text/diagnostic_line.h"
 #include "text/text_encoding.h"
+#include "text/unique_fd.h"
 
 #include <cerrno>
 #include <climits>
@@ -12,36 +13,10 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
-
-// A descriptor that closes itself.
-class descriptor
-{
-  public:
-    explicit descriptor(int fd) : fd(fd) {}
-    ~descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    descriptor(const descriptor &) = delete;
-    descriptor &operator=(const descriptor &) = delete;
-
-    int get() const { return fd; }
-    bool is_open() const { return fd >= 0; }
-    // Closes it now and tells whether everything written reached the file.
-    bool close()
-    {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing) == 0;
-    }
-
-  private:
-    int fd;
-};
 
 std::string native_path(const std::u16string &path)
 {
@@ -59,8 +34,8 @@ std::string folder_of(const std::string &path)
 // A failed save is not shown in the window; this line on standard error tells why.
 bool report_failed_save(const std::string &path, const char *reason)
 {
-    write_diagnostic_line(u"Cannot save settings file " + decode_utf8_replacing(path) + u": " +
-                          decode_utf8_replacing(reason));
+    write_diagnostic_line(u"shutdown-timer: Cannot save settings file " +
+                          decode_utf8_replacing(path) + u": " + decode_utf8_replacing(reason));
     return false;
 }
 
@@ -166,7 +141,7 @@ void take_owner_and_mode(int fd, const struct stat &existing)
 
 struct new_file {
     std::string name;
-    int fd;
+    unique_fd file;
 };
 
 // A new, empty file beside the target, named after it with six random characters behind, with the
@@ -183,14 +158,14 @@ std::optional<new_file> create_beside(const save_target &target)
         std::string name = target.path + '.';
         for (int k = 0; k < 6; ++k)
             name += letters[pick(random)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
+        unique_fd file(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!file.is_open() && errno == EEXIST)
             continue;
-        if (fd < 0)
+        if (!file.is_open())
             return std::nullopt;
         if (target.existing)
-            take_owner_and_mode(fd, *target.existing);
-        return new_file{name, fd};
+            take_owner_and_mode(file.get(), *target.existing);
+        return new_file{name, std::move(file)};
     }
     return std::nullopt;
 }
@@ -198,7 +173,7 @@ std::optional<new_file> create_beside(const save_target &target)
 // The rename itself is kept on the disk only once the folder is flushed as well.
 void flush_folder(const std::string &folder)
 {
-    const descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const unique_fd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.is_open())
         ::fsync(directory.get());
 }
@@ -215,7 +190,7 @@ bool something_at(const std::u16string &path)
 std::optional<std::string> read_plain_file(const std::u16string &path, std::size_t limit)
 {
     // Opening without waiting: a named pipe would otherwise wait for a writer that may never come.
-    const descriptor file(::open(native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const unique_fd file(::open(native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status {
     };
     if (!file.is_open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -244,10 +219,10 @@ bool replace_file(const std::u16string &path, std::string_view bytes)
     const std::optional<save_target> target = find_save_target(name);
     if (!target)
         return false;
-    const std::optional<new_file> temporary = create_beside(*target);
+    std::optional<new_file> temporary = create_beside(*target);
     if (!temporary)
         return report_failed_save(name, std::strerror(errno));
-    descriptor file(temporary->fd);
+    unique_fd &file = temporary->file;
     // A write that fails, even one that fails only when flushed, as on a full disk, drops the
     // save and keeps the old file.
     const bool written = write_all(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close();

@@ -8,7 +8,7 @@ QString assets_folder()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("assets"));
 }
 
-QString relative_to_assets(const QString &father_path, const QString &file_name)
+QString relative_to_assets(const QString &program_assets, const QString &file_name)
 {
-    return QDir(father_path).filePath(file_name);
+    return QDir(program_assets).filePath(file_name);
 }

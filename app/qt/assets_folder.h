@@ -7,4 +7,4 @@
 QString assets_folder();
 
 // The path of a file in the assets folder.
-QString relative_to_assets(const QString &father_path, const QString &file_name);
+QString relative_to_assets(const QString &program_assets, const QString &file_name);

@@ -1,10 +1,10 @@
 #include "main_window.h"
 
+#include "app/linux/qt_text.h"
 #include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"
-#include "app/qt/qt_text.h"
-#include "app/qt/set1.h"
+#include "app/qt/settings_entries.h"
 #include "app/widget_table.h"
 
 #include <QGuiApplication>
@@ -37,12 +37,7 @@ const QColor background = QColor::fromRgb(background_colour);
 const QSize fixed_window_size = to_qsize(window_size);
 
 // Every picture on the window, in the order the window shows them.
-constexpr std::array<std::string_view, 10> picture_files = {
-    widget_table::image_1.picture,    widget_table::button_1.picture,
-    widget_table::entry_bg_1.picture, widget_table::entry_bg_2.picture,
-    widget_table::image_2.picture,    widget_table::image_3.picture,
-    widget_table::button_2.picture,   widget_table::button_3.picture,
-    widget_table::button_4.picture,   widget_table::entry_bg_3.picture};
+constexpr const auto &picture_files = widget_table::pictures;
 
 // The pictures, read on a thread of their own while the GUI thread makes the widgets: the first
 // text entry sets up the fonts, which takes several times as long as reading all of them. Where no
@@ -50,10 +45,10 @@ constexpr std::array<std::string_view, 10> picture_files = {
 class pictures_being_read
 {
   public:
-    pictures_being_read(const QString &father_path, qreal device_pixel_ratio)
+    pictures_being_read(const QString &program_assets, qreal device_pixel_ratio)
     {
         for (std::size_t file = 0; file < picture_files.size(); ++file)
-            paths[file] = relative_to_assets(father_path, to_qstring(picture_files[file]));
+            paths[file] = relative_to_assets(program_assets, to_qstring(picture_files[file]));
         reading = std::async(std::launch::async | std::launch::deferred,
                              [paths = paths, device_pixel_ratio] {
                                  std::array<QImage, picture_files.size()> read;
@@ -150,7 +145,7 @@ QLineEdit *text_entry(QWidget *window, const text_entry_row &row)
 
 } // namespace
 
-main_window build_main_window(const QString &father_path, QSize screen,
+main_window build_main_window(const QString &program_assets, QSize screen,
                               const QString &settings_path)
 {
     namespace table = widget_table;
@@ -164,7 +159,7 @@ main_window build_main_window(const QString &father_path, QSize screen,
     paint_background(ui.window);
     ui.window->setWindowTitle(QString());
 
-    pictures_being_read pictures(father_path, qApp->devicePixelRatio());
+    pictures_being_read pictures(program_assets, qApp->devicePixelRatio());
     QWidget *window = ui.window;
 
     ui.canvas = new QWidget(window);
@@ -201,18 +196,18 @@ main_window build_main_window(const QString &father_path, QSize screen,
     QLineEdit *entry_2 = ui.entry_2;
     QLineEdit *entry_3 = ui.entry_3;
     QObject::connect(ui.button_1, &QPushButton::clicked, window,
-                     [=] { set1(entry_1, entry_2, entry_3, settings_path); });
-    QObject::connect(ui.button_3, &QPushButton::clicked, window, [=] { zuixiaohua(window); });
-    QObject::connect(ui.button_4, &QPushButton::clicked, window, [=] { guanbi(window); });
+                     [=] { on_set_clicked(entry_1, entry_2, entry_3, settings_path); });
+    QObject::connect(ui.button_3, &QPushButton::clicked, window, [=] { minimise_window(window); });
+    QObject::connect(ui.button_4, &QPushButton::clicked, window, [=] { close_window(window); });
 
     name_for_assistive_technology(ui);
     set_keyboard_order(ui);
     return ui;
 }
 
-void set_window_icon(QWidget *window, const QString &father_path)
+void set_window_icon(QWidget *window, const QString &program_assets)
 {
-    window->setWindowIcon(load_icon(relative_to_assets(father_path, to_qstring(window_icon))));
+    window->setWindowIcon(load_icon(relative_to_assets(program_assets, to_qstring(window_icon))));
 }
 
 void set_window_style(QWidget *window)
@@ -224,12 +219,12 @@ void set_window_style(QWidget *window)
     window->setFixedSize(fixed_window_size);
 }
 
-void zuixiaohua(QWidget *window)
+void minimise_window(QWidget *window)
 {
     window->showMinimized();
 }
 
-void guanbi(QWidget *window)
+void close_window(QWidget *window)
 {
     // The window deletes itself on close, and with it every widget.
     window->close();

@@ -11,15 +11,15 @@
 // Makes the window centred on a screen of the given size, with its pictures from the assets folder
 // and its buttons bound to their actions. The set button saves to the settings file at
 // settings_path.
-main_window build_main_window(const QString &father_path, QSize screen,
+main_window build_main_window(const QString &program_assets, QSize screen,
                               const QString &settings_path);
 
 // Gives the window its icon from the assets folder: the window system shows it in the caption and
 // the task bar, and the desktop's warning sends it as its picture.
-void set_window_icon(QWidget *window, const QString &father_path);
+void set_window_icon(QWidget *window, const QString &program_assets);
 
 // Gives the window its caption style and fixes its size.
 void set_window_style(QWidget *window);
 
-void zuixiaohua(QWidget *window);
-void guanbi(QWidget *window);
+void minimise_window(QWidget *window);
+void close_window(QWidget *window);

@@ -1,5 +1,8 @@
 #include "pictures.h"
 
+#include "app/linux/qt_text.h"
+#include "text/diagnostic_line.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -15,7 +18,8 @@ QString high_density_path(const QString &path)
 
 void report_unreadable(const QString &path)
 {
-    qWarning("Cannot load picture %s", qUtf8Printable(QDir::toNativeSeparators(path)));
+    write_diagnostic_line(u"shutdown-timer: Cannot load picture " +
+                          to_u16string(QDir::toNativeSeparators(path)));
 }
 
 // Read in the format its name gives. Left to guess, Qt would first load every image format plugin

@@ -1,6 +1,6 @@
 #include "qt_status_line.h"
 
-#include "app/qt/qt_text.h"
+#include "app/linux/qt_text.h"
 #include "countdown/work_queue.h"
 
 #include <QAccessible>

@@ -70,17 +70,8 @@ session_lock lock_session_or_hand_over()
         ask_running_copy,
         pause_until(std::chrono::steady_clock::now() + longest_wait_for_running_copy),
     });
-    switch (outcome) {
-    case start_outcome::only_copy:
-        return lock;
-    case start_outcome::handed_over:
-        return {true, nullptr};
-    case start_outcome::no_answer:
-        say(L"the copy already running did not answer within " +
-            std::to_wstring(longest_wait_for_running_copy.count()) + L" s; starting another");
-        return {};
-    case start_outcome::check_failed:
-        return {};
-    }
-    return {};
+    const start_after_check next = after_check(outcome);
+    if (!next.holds_lock)
+        return {next.ends, nullptr};
+    return lock;
 }

@@ -63,6 +63,17 @@ TEST_CASE_FIXTURE(ticker_on_fake_line,
     CHECK(line.told == told_list{u"runs", u"stops", u"runs", u"stops"});
 }
 
+TEST_CASE_FIXTURE(ticker_on_fake_line, "a second start leaves the running ticker as it was")
+{
+    ticker.start();
+    line.text = u"3";
+
+    REQUIRE(line.run_until([&] { return requests.count() == 1; }));
+    line.run_pieces(20);
+    CHECK(requests.count() == 1);
+    CHECK(line.told == told_list{u"runs", u"stops"});
+}
+
 TEST_CASE_FIXTURE(ticker_on_fake_line, "what the answer to a request does to the line")
 {
     line.text = u"1";

@@ -6,7 +6,7 @@
 
 #include "stand_in_services.h"
 
-#include "app/qt/desktop_shutdown.h"
+#include "app/linux/desktop_shutdown.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
 #include "countdown/ticker.h"

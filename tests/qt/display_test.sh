@@ -23,7 +23,7 @@ check_stand_ins "$work/stubs"
 status=0
 env -u DISPLAY timeout 30 "$program" 2> "$work/stderr.log" || status=$?
 [[ $status -eq 1 ]] || fail "exit status $status: $(cat "$work/stderr.log")"
-[[ "$(cat "$work/stderr.log")" == "no graphical display: start shutdown-timer from a desktop session" ]] ||
+[[ "$(cat "$work/stderr.log")" == "shutdown-timer: no graphical display: start shutdown-timer from a desktop session" ]] ||
     fail "standard error: $(cat "$work/stderr.log")"
 [[ -z "$(ls)" ]] || fail "left in the working directory: $(ls)"
 
@@ -32,7 +32,7 @@ check_stand_ins "$work/stubs"
 status=0
 env -u DISPLAY WAYLAND_DISPLAY=nowhere timeout 30 "$program" 2> "$work/stderr.log" || status=$?
 [[ $status -eq 1 ]] || fail "exit status $status: $(cat "$work/stderr.log")"
-[[ "$(cat "$work/stderr.log")" == "no graphical display: start shutdown-timer from a desktop session" ]] ||
+[[ "$(cat "$work/stderr.log")" == "shutdown-timer: no graphical display: start shutdown-timer from a desktop session" ]] ||
     fail "standard error: $(cat "$work/stderr.log")"
 
 echo "A Wayland display that nobody serves, and an X display: the window shows on X"

@@ -28,7 +28,7 @@ check_stand_ins "$work/stubs"
 # What lies at a path, and for a file its owner, group, permissions and content.
 state_of() { stat -c '%F %U:%G %a %s' "$1" && if [[ -f "$1" ]]; then cat "$1"; fi; }
 count_runs() { grep -q "holds off idle suspend" "$work/stderr.log"; }
-saves_refused() { grep -c "^Cannot save settings file" "$work/stderr.log"; }
+saves_refused() { grep -c "^shutdown-timer: Cannot save settings file" "$work/stderr.log"; }
 # set_to HOURS MINUTES: types the duration and clicks the set button, which starts a count.
 set_to() {
     type_into_entry 97 "$1"
@@ -53,7 +53,7 @@ set_to 0 5
     fail "the far end changed: $(state_of "$work/system/shadow")"
 [[ "$(ls -A "$work/system")" == shadow && "$(ls -A "$work/shared")" == 关机.txt && -L 关机.txt ]] ||
     fail "files changed: $(ls -lA "$work/system" "$work/shared")"
-grep -qxF "Cannot save settings file 关机.txt: A link made by another user" "$work/stderr.log" &&
+grep -qxF "shutdown-timer: Cannot save settings file 关机.txt: A link made by another user" "$work/stderr.log" &&
     [[ $(saves_refused) -eq 1 ]] || fail "standard error: $(cat "$work/stderr.log")"
 stop_program
 
@@ -83,7 +83,7 @@ start_program "$program"
 set_to 3 0
 [[ "$(state_of 关机.txt)" == "$before" && "$(ls -A)" == 关机.txt ]] ||
     fail "the file changed: $(state_of 关机.txt)"
-grep -qxF "Cannot save settings file 关机.txt: The file is read-only" "$work/stderr.log" &&
+grep -qxF "shutdown-timer: Cannot save settings file 关机.txt: The file is read-only" "$work/stderr.log" &&
     [[ $(saves_refused) -eq 1 ]] || fail "standard error: $(cat "$work/stderr.log")"
 stop_program
 

@@ -107,7 +107,7 @@ ln -s far "$work/linked/关机.txt"
 cd "$work/linked"
 start_program shutdown-timer
 xdotool mousemove --window "$window" 200 141 click 1
-wait_for 10 grep -qxF "Cannot save settings file 关机.txt: Not a regular file" "$work/stderr.log" ||
+wait_for 10 grep -qxF "shutdown-timer: Cannot save settings file 关机.txt: Not a regular file" "$work/stderr.log" ||
     fail "standard error: $(cat "$work/stderr.log")"
 [[ -L 关机.txt && -p far && "$(ls)" == "$(printf '%s\n' far 关机.txt)" ]] ||
     fail "the link or its pipe changed: $(ls -l)"
@@ -133,7 +133,7 @@ cd "$work/run"
 wait_for 30 has_window || fail "no window appeared"
 [[ "$(xdotool getwindowgeometry "$window")" == *"Geometry: 400x225"* ]] || fail "window not 400 x 225"
 for picture in "${pictures[@]}"; do
-    grep -qxF "Cannot load picture $work/broken/assets/$picture" "$work/stderr.log" ||
+    grep -qxF "shutdown-timer: Cannot load picture $work/broken/assets/$picture" "$work/stderr.log" ||
         fail "$picture not named: $(cat "$work/stderr.log")"
 done
 # Set to 0 hours and 0 minutes starts no count; 1 minute starts one, from the button without its

@@ -1,8 +1,8 @@
 #include "test_files.h"
 #include "test_window_fixture.h"
 
+#include "app/linux/session_lock.h"
 #include "app/qt/main_window.h"
-#include "app/qt/session_lock.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,6 @@
 #include "test_files.h"
 
-#include "app/qt/prefill.h"
-#include "app/qt/set1.h"
+#include "app/qt/settings_entries.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,7 +145,7 @@ void test_settings_disk_faults::start_and_set(const QString &hours, const QStrin
 
     entry_1.setText(QStringLiteral("0"));
     entry_2.setText(QStringLiteral("5"));
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     QCOMPARE(entry_3.text(), QStringLiteral("300秒后关机"));
 }
 

@@ -1,7 +1,7 @@
+#include "standard_error_capture.h"
 #include "test_files.h"
 
-#include "app/qt/prefill.h"
-#include "app/qt/set1.h"
+#include "app/qt/settings_entries.h"
 #include "settings/settings_store.h"
 
 #include <QDir>
@@ -48,41 +48,6 @@ mode_t kind_at(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
-// What the code under test writes on standard error while the object lives, read afterwards.
-class standard_error_capture
-{
-  public:
-    explicit standard_error_capture(const QString &file) : path(file), saved(::dup(STDERR_FILENO))
-    {
-        std::fflush(stderr);
-        const int into = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT, 0600);
-        ::dup2(into, STDERR_FILENO);
-        ::close(into);
-    }
-    ~standard_error_capture() { restore(); }
-    standard_error_capture(const standard_error_capture &) = delete;
-    standard_error_capture &operator=(const standard_error_capture &) = delete;
-
-    QByteArray written()
-    {
-        restore();
-        return contents(path);
-    }
-
-  private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved, STDERR_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-
-    QString path;
-    int saved;
-};
 #endif
 
 #ifdef Q_OS_UNIX
@@ -142,7 +107,8 @@ bool set_mode(const QString &path, mode_t mode)
 // What a failed save says on standard error: exactly one line, naming the file and the reason.
 bool says_once(const QByteArray &said, const QString &path, const QByteArray &reason)
 {
-    return said == "Cannot save settings file " + QFile::encodeName(path) + ": " + reason + "\n";
+    return said == "shutdown-timer: Cannot save settings file " + QFile::encodeName(path) + ": " +
+                       reason + "\n";
 }
 #endif
 
@@ -394,7 +360,7 @@ void test_settings_store::set_writes_the_count_and_the_file()
     write_file(settings_path(), "time=5400");
     entry_1.setText(hours);
     entry_2.setText(minutes);
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     QCOMPARE(entry_3.text(), count);
     QCOMPARE(contents(settings_path()), saved);
     QCOMPARE(entry_1.text(), hours);
@@ -424,7 +390,7 @@ void test_settings_store::failing_save_keeps_the_count_and_the_old_file()
 
     entry_1.setText(QStringLiteral("0"));
     entry_2.setText(QStringLiteral("2"));
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     QCOMPARE(entry_3.text(), QStringLiteral("120秒后关机"));
     QVERIFY(QFileInfo(settings_path()).isDir());
     QCOMPARE(contents(QDir(settings_path()).filePath(QStringLiteral("inside"))),
@@ -491,10 +457,10 @@ void test_settings_store::save_replaces_only_a_plain_file()
         QCOMPARE(said, QByteArray());
     } else {
         QVERIFY(!saved);
-        QVERIFY2(
-            said.startsWith("Cannot save settings file " + QFile::encodeName(settings_path())) &&
-                said.count('\n') == 1 && said.endsWith('\n'),
-            said.constData());
+        QVERIFY2(said.startsWith("shutdown-timer: Cannot save settings file " +
+                                 QFile::encodeName(settings_path())) &&
+                     said.count('\n') == 1 && said.endsWith('\n'),
+                 said.constData());
     }
 #else
     QSKIP("devices, named pipes and the links to them are Linux ones here");
@@ -633,7 +599,7 @@ void test_settings_store::read_only_file_is_left_as_it_is()
     entry_2.setText(QStringLiteral("0"));
     QTemporaryDir elsewhere;
     standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
-    set1(&entry_1, &entry_2, &entry_3, settings_path());
+    on_set_clicked(&entry_1, &entry_2, &entry_3, settings_path());
     const QByteArray said = standard_error.written();
 
     QCOMPARE(entry_3.text(), QStringLiteral("10800秒后关机"));

@@ -1,3 +1,4 @@
+#include "standard_error_capture.h"
 #include "test_window_fixture.h"
 
 #include "app/qt/assets_folder.h"
@@ -44,7 +45,7 @@ class test_window : public QObject
     void unreadable_pictures_leave_a_working_window();
 
   private:
-    main_window build(const QString &father_path = QStringLiteral(ASSETS_DIR));
+    main_window build(const QString &program_assets = QStringLiteral(ASSETS_DIR));
 
     std::unique_ptr<QTemporaryDir> work;
     QPointer<QWidget> window;
@@ -61,9 +62,9 @@ void test_window::cleanup()
     delete window;
 }
 
-main_window test_window::build(const QString &father_path)
+main_window test_window::build(const QString &program_assets)
 {
-    const main_window ui = build_test_window(*work, father_path);
+    const main_window ui = build_test_window(*work, program_assets);
     set_window_style(ui.window);
     window = ui.window;
     return ui;
@@ -304,6 +305,7 @@ void test_window::unreadable_pictures_leave_a_working_window()
     QFETCH(QString, kind);
     const QString broken = work->filePath(QStringLiteral("broken-assets"));
     QVERIFY(QDir().mkpath(broken));
+    QByteArray expected_lines;
     for (const char *file :
          {"guanji.ico", "image_1.png", "button_1.png", "entry_1.png", "entry_2.png", "image_2.png",
           "image_3.png", "button_2.png", "button_3.png", "button_4.png", "entry_3.png"}) {
@@ -317,11 +319,15 @@ void test_window::unreadable_pictures_leave_a_working_window()
             picture.write(kind == QStringLiteral("cut short") ? whole.read(64)
                                                               : QByteArray("no picture\n"));
         }
-        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("Cannot load picture ") +
-                                                      QDir::toNativeSeparators(path)));
+        expected_lines +=
+            "shutdown-timer: Cannot load picture " + QDir::toNativeSeparators(path).toUtf8() + "\n";
     }
 
+    standard_error_capture standard_error(work->filePath(QStringLiteral("stderr")));
     const main_window ui = build(broken);
+    const QByteArray said = standard_error.written();
+    for (const QByteArray &line : expected_lines.split('\n'))
+        QVERIFY2(said.contains(line + '\n'), said.constData());
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
 

@@ -9,13 +9,13 @@
 #include <QWidget>
 
 // A window as the program builds it on an 800 x 600 screen, with its icon and the pictures of the
-// source tree (or of father_path) and its settings file in the test's own folder.
+// source tree (or of program_assets) and its settings file in the test's own folder.
 inline main_window build_test_window(const QTemporaryDir &work,
-                                     const QString &father_path = QStringLiteral(ASSETS_DIR))
+                                     const QString &program_assets = QStringLiteral(ASSETS_DIR))
 {
-    const main_window ui =
-        build_main_window(father_path, QSize(800, 600), work.filePath(QStringLiteral("settings")));
-    set_window_icon(ui.window, father_path);
+    const main_window ui = build_main_window(program_assets, QSize(800, 600),
+                                             work.filePath(QStringLiteral("settings")));
+    set_window_icon(ui.window, program_assets);
     return ui;
 }
 

@@ -1,6 +1,6 @@
 #include "shutdown_routes.h"
 
-#include "app/qt/dbus_call.h"
+#include "app/linux/dbus_call.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

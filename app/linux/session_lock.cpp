@@ -1,9 +1,10 @@
 #include "session_lock.h"
 
+#include "app/linux/bring_forward.h"
 #include "app/one_per_session.h"
-#include "app/qt/bring_forward.h"
 #include "text/diagnostic_line.h"
 #include "text/text_encoding.h"
+#include "text/unique_fd.h"
 
 #include <QByteArray>
 #include <QSocketNotifier>
@@ -41,34 +42,9 @@ constexpr std::chrono::milliseconds longest_request_time{2000};
 // After a connection could not be taken, such as when the process has no descriptor left.
 constexpr std::chrono::milliseconds pause_after_failed_accept{1000};
 
-// A descriptor that closes itself.
-class descriptor
+unique_fd unix_stream_socket()
 {
-  public:
-    descriptor() = default;
-    explicit descriptor(int fd) : fd(fd) {}
-    descriptor(descriptor &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
-    descriptor &operator=(descriptor &&other) noexcept
-    {
-        std::swap(fd, other.fd);
-        return *this;
-    }
-    ~descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    int get() const { return fd; }
-    bool is_open() const { return fd >= 0; }
-
-  private:
-    int fd = -1;
-};
-
-descriptor unix_stream_socket()
-{
-    return descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    return unique_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
 }
 
 void say(const std::string &line)
@@ -136,7 +112,7 @@ std::optional<session_files> files_in(const std::string &runtime_folder)
     return files;
 }
 
-bool connect_to(const descriptor &socket, const sockaddr_un &address)
+bool connect_to(const unique_fd &socket, const sockaddr_un &address)
 {
     return ::connect(socket.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) ==
            0;
@@ -145,7 +121,7 @@ bool connect_to(const descriptor &socket, const sockaddr_un &address)
 // A later start's request, read as it arrives: its activation token, up to the end of the
 // stream.
 struct request {
-    descriptor connection;
+    unique_fd connection;
     QByteArray token;
 };
 
@@ -197,7 +173,7 @@ void listen_if_free(listener_state &state)
 
 // Reads a later start's request as it arrives and answers it once it is whole, or drops the
 // connection when it breaks or takes too long.
-void serve_request(descriptor connection, const std::shared_ptr<listener_state> &state)
+void serve_request(unique_fd connection, const std::shared_ptr<listener_state> &state)
 {
     auto waiting = std::make_shared<request>(request{std::move(connection), {}});
     auto *notifier = new QSocketNotifier(qintptr(waiting->connection.get()), QSocketNotifier::Read,
@@ -245,8 +221,8 @@ void rest_after_failed_accept(const std::shared_ptr<listener_state> &state, int 
 void accept_waiting(const std::shared_ptr<listener_state> &state)
 {
     while (state->serving < most_requests_at_once) {
-        descriptor connection(::accept4(int(state->listening->socket()), nullptr, nullptr,
-                                        SOCK_NONBLOCK | SOCK_CLOEXEC));
+        unique_fd connection(::accept4(int(state->listening->socket()), nullptr, nullptr,
+                                       SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (connection.is_open()) {
             state->said_failure = false;
             if (!state->window->isHidden())
@@ -267,7 +243,7 @@ void accept_waiting(const std::shared_ptr<listener_state> &state)
 // Asks the copy that listens at the address to bring its window forward.
 bool ask_running_copy(const sockaddr_un &address, const std::string &activation_token)
 {
-    const descriptor connection = unix_stream_socket();
+    const unique_fd connection = unix_stream_socket();
     if (!connection.is_open() || !connect_to(connection, address))
         return false;
     const std::string token = activation_token.size() <= longest_token ? activation_token : "";
@@ -285,7 +261,7 @@ bool ask_running_copy(const sockaddr_un &address, const std::string &activation_
 // The socket the only copy listens on. Its name goes with it, so that a later start finds nobody
 // to ask and waits for the lock instead.
 struct listening_socket {
-    descriptor socket;
+    unique_fd socket;
     std::string path;
 
     ~listening_socket()
@@ -296,7 +272,7 @@ struct listening_socket {
 };
 
 struct held_session {
-    descriptor lock; // exclusive for as long as it is open
+    unique_fd lock; // exclusive for as long as it is open
     std::shared_ptr<listening_socket> listener;
 };
 
@@ -305,7 +281,7 @@ namespace
 
 std::shared_ptr<listening_socket> listen_on(const session_files &files)
 {
-    descriptor made = unix_stream_socket();
+    unique_fd made = unix_stream_socket();
     // A copy that was killed leaves its socket's name behind: the lock tells that it is gone.
     ::unlink(files.socket_path.c_str());
     if (!made.is_open() ||
@@ -326,9 +302,9 @@ std::shared_ptr<listening_socket> listen_on(const session_files &files)
 
 // The lock file itself, never what a link in its place leads to: anything but a plain file at its
 // name means that the check cannot be made.
-descriptor open_lock_file(const std::string &path)
+unique_fd open_lock_file(const std::string &path)
 {
-    descriptor lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    unique_fd lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     struct stat status {
     };
     if (!lock.is_open() && errno == ELOOP) {
@@ -340,7 +316,7 @@ descriptor open_lock_file(const std::string &path)
     } else {
         return lock;
     }
-    return descriptor();
+    return unique_fd();
 }
 
 lock_attempt try_lock(held_session &held, const session_files &files)
@@ -359,7 +335,7 @@ lock_attempt try_lock(held_session &held, const session_files &files)
     held.listener = listen_on(files);
     if (!held.listener) {
         // Later starts could not reach this copy, so it does not keep them waiting either.
-        held.lock = descriptor();
+        held.lock = unique_fd();
         return lock_attempt::failed;
     }
     return lock_attempt::taken;
@@ -390,19 +366,8 @@ session_lock lock_session_or_hand_over(const session_place &place)
         [&] { return ask_running_copy(files->socket_address, place.activation_token); },
         pause_until(std::chrono::steady_clock::now() + longest_wait_for_running_copy),
     });
-    switch (outcome) {
-    case start_outcome::only_copy:
-        return {false, held};
-    case start_outcome::handed_over:
-        return {true, nullptr};
-    case start_outcome::no_answer:
-        say("the copy already running did not answer within " +
-            std::to_string(longest_wait_for_running_copy.count()) + " s; starting another");
-        return {};
-    case start_outcome::check_failed:
-        return {};
-    }
-    return {};
+    const start_after_check next = after_check(outcome);
+    return {next.ends, next.holds_lock ? held : nullptr};
 }
 
 void answer_later_starts(session_lock &lock, QWidget *window)

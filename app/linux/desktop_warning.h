@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/qt/bring_forward.h"
+#include "app/linux/bring_forward.h"
 #include "countdown/ticker.h"
 
 #include <QByteArray>
@@ -56,9 +56,9 @@ class desktop_warning
     void show(const std::u16string &text);
     void withdraw();
 
+  private:
     struct notifications; // each system's own
 
-  private:
     std::unique_ptr<notifications> shown;
 };
 

@@ -1,6 +1,6 @@
-#include "prefill.h"
+#include "settings_entries.h"
 
-#include "app/qt/qt_text.h"
+#include "app/linux/qt_text.h"
 #include "countdown/set_action.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
@@ -13,4 +13,14 @@ void prefill_entries(QLineEdit *entry_1, QLineEdit *entry_2, const QString &sett
     const auto [hours, minutes] = hours_minutes(load_stored_seconds(to_u16string(settings_path)));
     entry_1->setText(to_qstring(decimal_text(hours)));
     entry_2->setText(to_qstring(decimal_text(minutes)));
+}
+
+void on_set_clicked(QLineEdit *entry_1, QLineEdit *entry_2, QLineEdit *entry_3,
+                    const QString &settings_path)
+{
+    const set_outcome set =
+        decide_set(to_u16string(entry_1->text()), to_u16string(entry_2->text()));
+    entry_3->setText(to_qstring(set.status_text));
+    if (set.stored_seconds)
+        save_settings(to_u16string(settings_path), *set.stored_seconds);
 }

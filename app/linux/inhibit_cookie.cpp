@@ -1,8 +1,8 @@
 #include "inhibit_routes.h"
 
-#include "app/qt/dbus_call.h"
-#include "app/qt/keep_awake.h"
-#include "app/qt/qt_text.h"
+#include "app/linux/dbus_call.h"
+#include "app/linux/keep_awake.h"
+#include "app/linux/qt_text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -24,9 +24,9 @@ class keep_awake
     // Takes the hold, or lets go of it; asking twice for the same changes nothing.
     void hold(bool wanted);
 
+  private:
     struct system_hold; // each system's own
 
-  private:
     std::unique_ptr<system_hold> held;
 };
 

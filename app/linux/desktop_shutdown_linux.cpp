@@ -1,7 +1,7 @@
 #include "desktop_shutdown.h"
 
-#include "app/qt/qt_text.h"
-#include "app/qt/shutdown_routes.h"
+#include "app/linux/qt_text.h"
+#include "app/linux/shutdown_routes.h"
 #include "text/diagnostic_line.h"
 
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "keep_awake.h"
 
-#include "app/qt/inhibit_routes.h"
+#include "app/linux/inhibit_routes.h"
 #include "text/diagnostic_line.h"
 
 #include <QObject>
