@@ -47,7 +47,7 @@ run_fenced() {
         build_fence "$fence"
         check_fence "$fence"
         local status=0
-        FENCE_STAGE=inside FENCE_FOLDER=$fence PATH="$fence/bin:$PATH" \
+        FENCE_STAGE=inside FENCE_FOLDER=$fence \
             bash "$support/with_xvfb.sh" bash "$support/with_private_buses.sh" bash "$0" "$@" ||
             status=$?
         rm -rf "$fence"
@@ -60,7 +60,8 @@ run_fenced() {
     esac
 }
 
-# build_fence FOLDER: the stand-ins and the mounts, in the namespace that this process is in.
+# build_fence FOLDER: the stand-ins, first on PATH, and the mounts, in the namespace that this
+# process is in.
 build_fence() {
     local folder=$1 path target
     mkdir -p "$folder/bin" "$folder/empty" "$folder/ice"
@@ -71,6 +72,9 @@ build_fence() {
     chmod 0755 "$folder/stand-in"
     make_stand_ins "$folder/bin" "$folder/calls.log"
     cp "$folder/stand-in" "$folder/bin/pkexec"
+    # First on PATH, ahead of any stand-ins that a caller such as CI put there, so that what is
+    # started here and check_fence find the fence's own.
+    export PATH="$folder/bin:$PATH"
     # Were anything mounted here shared with the machine's namespace, a bind mount would reach it.
     mount --make-rprivate / || fail "cannot make the mounts private"
     for path in "${fenced_paths[@]}"; do
