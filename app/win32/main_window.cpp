@@ -5,7 +5,7 @@
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
 #include "app/win32/dpi_calls.h"
-#include "app/win32/set1.h"
+#include "app/win32/settings_entries.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
 #include "text/wide_text.h"
