@@ -50,7 +50,7 @@ std::wstring resolved(const std::wstring &path)
 
 } // namespace
 
-std::wstring assets_folder()
+std::wstring find_assets_folder()
 {
     const std::wstring program = resolved(own_path());
     const std::size_t separator = program.find_last_of(L"\\/");
@@ -59,8 +59,8 @@ std::wstring assets_folder()
     return folder + L"\\assets";
 }
 
-std::wstring relative_to_assets(const std::wstring &father_path, std::string_view file_name)
+std::wstring relative_to_assets(const std::wstring &assets_folder, std::string_view file_name)
 {
     // The names in the window table are ASCII.
-    return father_path + L'\\' + std::wstring(file_name.begin(), file_name.end());
+    return assets_folder + L'\\' + std::wstring(file_name.begin(), file_name.end());
 }

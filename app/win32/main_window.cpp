@@ -104,13 +104,14 @@ void on_click(main_window &ui, int id)
 {
     switch (id) {
     case id_button_1:
-        set1(ui.entry_1.control, ui.entry_2.control, ui.entry_3.control, ui.settings_path);
+        on_set_clicked(ui.entry_1.control, ui.entry_2.control, ui.entry_3.control,
+                       ui.settings_path);
         break;
     case id_button_3:
-        zuixiaohua(ui.window);
+        minimise_window(ui.window);
         break;
     case id_button_4:
-        guanbi(ui.window);
+        close_window(ui.window);
         break;
     default: // button_2 does nothing
         break;
@@ -248,9 +249,9 @@ bool register_window_class()
 
 } // namespace
 
-bool build_main_window(main_window &ui, std::wstring father_path, std::u16string settings_path)
+bool build_main_window(main_window &ui, std::wstring assets_folder, std::u16string settings_path)
 {
-    ui.father_path = std::move(father_path);
+    ui.assets_folder = std::move(assets_folder);
     ui.settings_path = std::move(settings_path);
     ui.wic = make_wic_factory();
     if (!register_window_class())
@@ -298,12 +299,12 @@ void dispatch_message(const main_window &ui, const MSG &message)
     DispatchMessageW(&handed_on);
 }
 
-void zuixiaohua(HWND window)
+void minimise_window(HWND window)
 {
     ShowWindow(window, SW_MINIMIZE);
 }
 
-void guanbi(HWND window)
+void close_window(HWND window)
 {
     // Destroys every control with it, and ends the message loop.
     DestroyWindow(window);

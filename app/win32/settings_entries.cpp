@@ -13,7 +13,7 @@ void prefill_entries(HWND entry_1, HWND entry_2, const std::u16string &settings_
     replace_entry_text(entry_2, decimal_text(minutes));
 }
 
-void set1(HWND entry_1, HWND entry_2, HWND entry_3, const std::u16string &settings_path)
+void on_set_clicked(HWND entry_1, HWND entry_2, HWND entry_3, const std::u16string &settings_path)
 {
     const set_outcome set = decide_set(entry_text(entry_1), entry_text(entry_2));
     replace_entry_text(entry_3, set.status_text);

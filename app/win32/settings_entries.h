@@ -13,4 +13,4 @@ void prefill_entries(HWND entry_1, HWND entry_2, const std::u16string &settings_
 // counts it down, and stores the duration for the next start. Entries that give no time put the
 // bad-count text there instead and store nothing. A failing save is not shown; the count runs all
 // the same.
-void set1(HWND entry_1, HWND entry_2, HWND entry_3, const std::u16string &settings_path);
+void on_set_clicked(HWND entry_1, HWND entry_2, HWND entry_3, const std::u16string &settings_path);
