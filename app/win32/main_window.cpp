@@ -8,6 +8,7 @@
 #include "app/win32/settings_entries.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
+#include "app/win32/window_messages.h"
 #include "text/wide_text.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "app/one_per_session.h"
 #include "app/win32/control_ids.h"
-#include "app/win32/window_state.h"
+#include "app/win32/window_messages.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 

@@ -3,6 +3,7 @@
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
 #include "app/win32/text_entry.h"
+#include "app/win32/window_messages.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 
@@ -18,7 +19,6 @@ namespace
 // window is not to come forward for it; and unlike a message-only window it is told when the
 // session ends.
 constexpr wchar_t owner_class[] = L"shutdown_timer_tray";
-constexpr UINT icon_message = WM_APP + 2; // the icon's clicks and its balloon's
 constexpr UINT icon_id = 1;
 
 // The menu's items.
