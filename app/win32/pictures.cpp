@@ -139,13 +139,11 @@ void draw_picture(HDC target, const picture &face, const RECT &place)
 {
     if (!face.bitmap)
         return;
-    const HDC source = CreateCompatibleDC(target);
-    const HGDIOBJ previous = SelectObject(source, face.bitmap.get());
+    const unique_memory_dc source(CreateCompatibleDC(target));
+    const selected_object selected(source.get(), face.bitmap.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
-               source, 0, 0, face.pixels.width, face.pixels.height, blend);
-    SelectObject(source, previous);
-    DeleteDC(source);
+               source.get(), 0, 0, face.pixels.width, face.pixels.height, blend);
 }
 
 unique_icon load_icon(const std::wstring &path, UINT dpi, bool small)

@@ -3,6 +3,7 @@
 #include "app/win32/assets_folder.h"
 #include "app/win32/dpi.h"
 #include "app/win32/dpi_calls.h"
+#include "app/win32/gdi_handles.h"
 
 #include <algorithm>
 
@@ -20,12 +21,10 @@ unique_font message_font(UINT dpi)
 
 int line_height(HFONT font)
 {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, font);
+    const unique_screen_dc screen = screen_dc();
+    const selected_object selected(screen.get(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    GetTextMetricsW(screen.get(), &metrics);
     return metrics.tmHeight;
 }
 
