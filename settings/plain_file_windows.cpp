@@ -4,6 +4,7 @@
 #include "text/text_encoding.h"
 #include "text/unique_handle.h"
 #include "text/wide_text.h"
+#include "text/windows_error.h"
 #include "text/windows_path.h"
 
 #include <algorithm>
@@ -25,14 +26,14 @@ HANDLE open_existing(const std::wstring &path, DWORD access)
 // this line goes to the debugger's output, where DebugView or a debugger shows it.
 bool report_failed_save(const std::wstring &path, const std::wstring &reason)
 {
-    write_diagnostic_line(u"Cannot save settings file " + from_wide(path) + u": " +
+    write_diagnostic_line(u"shutdown-timer: Cannot save settings file " + from_wide(path) + u": " +
                           from_wide(reason));
     return false;
 }
 
 bool report_failed_save(const std::wstring &path)
 {
-    return report_failed_save(path, L"error " + std::to_wstring(GetLastError()));
+    return report_failed_save(path, windows_error_text(GetLastError()));
 }
 
 // Whether the open handle is a plain file on a disk: no folder, device or pipe.
@@ -60,7 +61,7 @@ std::optional<std::wstring> save_target(const std::wstring &path)
         return std::nullopt;
     }
     if (!is_plain_file(target.get())) {
-        report_failed_save(path, L"not a file");
+        report_failed_save(path, L"Not a regular file");
         return std::nullopt;
     }
     std::optional<std::wstring> final_path = final_path_of(target.get());

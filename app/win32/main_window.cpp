@@ -9,7 +9,9 @@
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
 #include "app/win32/window_messages.h"
+#include "text/diagnostic_line.h"
 #include "text/wide_text.h"
+#include "text/windows_error.h"
 
 #include <vector>
 #include <windowsx.h>
@@ -248,6 +250,15 @@ bool register_window_class()
     return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The program ends without a window; this line on the debugger's output says why.
+bool report_no_window(std::u16string_view call)
+{
+    const DWORD error = GetLastError();
+    write_diagnostic_line(u"shutdown-timer: the window cannot be made (" + std::u16string(call) +
+                          u": " + from_wide(windows_error_text(error)) + u")");
+    return false;
+}
+
 } // namespace
 
 bool build_main_window(main_window &ui, std::wstring assets_folder, std::u16string settings_path)
@@ -256,11 +267,11 @@ bool build_main_window(main_window &ui, std::wstring assets_folder, std::u16stri
     ui.settings_path = std::move(settings_path);
     ui.wic = make_wic_factory();
     if (!register_window_class())
-        return false;
+        return report_no_window(u"RegisterClassExW");
     // The empty title; the size and place follow once the window knows its monitor's DPI.
     if (!CreateWindowExW(main_window_ex_style, main_window_class, L"", main_window_style, 0, 0, 0,
                          0, nullptr, nullptr, own_instance(), &ui))
-        return false;
+        return report_no_window(u"CreateWindowExW");
     ui.dpi = window_dpi(system_dpi_calls(), ui.window);
     place_window(ui);
     set_window_icons(ui);

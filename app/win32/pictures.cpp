@@ -20,7 +20,7 @@ std::wstring high_density_path(const std::wstring &path)
 
 void report_unreadable(const std::wstring &path)
 {
-    write_diagnostic_line(u"Cannot load picture " + from_wide(path));
+    write_diagnostic_line(u"shutdown-timer: Cannot load picture " + from_wide(path));
 }
 
 // The first frame of a PNG file. WIC, asked for a decoder by file or by format, and for a
