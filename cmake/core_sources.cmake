@@ -28,6 +28,8 @@ if(WIN32)
         ${core_source_root}/countdown/shutdown_command_windows.cpp
         ${core_source_root}/countdown/command_processor_windows.cpp
         ${core_source_root}/text/diagnostic_line_windows.cpp
+        ${core_source_root}/text/windows_error.cpp
+        ${core_source_root}/text/windows_path.cpp
         ${core_source_root}/settings/plain_file_windows.cpp)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND core_sources

@@ -1,5 +1,6 @@
 #include "shutdown_command.h"
 
+#include "text/unique_handle.h"
 #include "text/wide_text.h"
 
 #include <optional>
@@ -43,10 +44,10 @@ int run_in_command_processor(const std::u16string &command)
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
                         CREATE_NO_WINDOW, nullptr, folder->c_str(), &startup, &process))
         return not_started;
-    WaitForSingleObject(process.hProcess, INFINITE);
+    const unique_handle child(process.hProcess);
+    const unique_handle child_thread(process.hThread);
+    WaitForSingleObject(child.get(), INFINITE);
     DWORD exit_code = DWORD(not_started);
-    GetExitCodeProcess(process.hProcess, &exit_code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    GetExitCodeProcess(child.get(), &exit_code);
     return int(exit_code);
 }

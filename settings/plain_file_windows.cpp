@@ -2,7 +2,10 @@
 
 #include "text/diagnostic_line.h"
 #include "text/text_encoding.h"
+#include "text/unique_handle.h"
 #include "text/wide_text.h"
+#include "text/windows_error.h"
+#include "text/windows_path.h"
 
 #include <algorithm>
 #include <climits>
@@ -10,33 +13,6 @@
 
 namespace
 {
-
-// A file handle that closes itself.
-class file_handle
-{
-  public:
-    explicit file_handle(HANDLE handle) : handle(handle) {}
-    ~file_handle()
-    {
-        if (is_open())
-            CloseHandle(handle);
-    }
-    file_handle(const file_handle &) = delete;
-    file_handle &operator=(const file_handle &) = delete;
-
-    HANDLE get() const { return handle; }
-    bool is_open() const { return handle != INVALID_HANDLE_VALUE; }
-    // Closes it now and tells whether that went well.
-    bool close()
-    {
-        const HANDLE closing = handle;
-        handle = INVALID_HANDLE_VALUE;
-        return CloseHandle(closing) != 0;
-    }
-
-  private:
-    HANDLE handle;
-};
 
 constexpr DWORD share_everything = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -50,14 +26,14 @@ HANDLE open_existing(const std::wstring &path, DWORD access)
 // this line goes to the debugger's output, where DebugView or a debugger shows it.
 bool report_failed_save(const std::wstring &path, const std::wstring &reason)
 {
-    write_diagnostic_line(u"Cannot save settings file " + from_wide(path) + u": " +
+    write_diagnostic_line(u"shutdown-timer: Cannot save settings file " + from_wide(path) + u": " +
                           from_wide(reason));
     return false;
 }
 
 bool report_failed_save(const std::wstring &path)
 {
-    return report_failed_save(path, L"error " + std::to_wstring(GetLastError()));
+    return report_failed_save(path, windows_error_text(GetLastError()));
 }
 
 // Whether the open handle is a plain file on a disk: no folder, device or pipe.
@@ -77,27 +53,20 @@ std::optional<std::wstring> save_target(const std::wstring &path)
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
     // Backup semantics open a folder too, so that it can be told from a file.
-    const file_handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_everything,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                         nullptr));
+    const unique_handle target(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share_everything,
+                                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                           nullptr));
     if (!target.is_open()) {
         report_failed_save(path);
         return std::nullopt;
     }
     if (!is_plain_file(target.get())) {
-        report_failed_save(path, L"not a file");
+        report_failed_save(path, L"Not a regular file");
         return std::nullopt;
     }
-    // The longest path that Windows has.
-    std::wstring final_path(32768, L'\0');
-    const DWORD length =
-        GetFinalPathNameByHandleW(target.get(), final_path.data(), DWORD(final_path.size()),
-                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (length == 0 || length >= final_path.size()) {
+    std::optional<std::wstring> final_path = final_path_of(target.get());
+    if (!final_path)
         report_failed_save(path);
-        return std::nullopt;
-    }
-    final_path.resize(length);
     return final_path;
 }
 
@@ -132,8 +101,8 @@ void delete_keeping_error(const wchar_t *name)
 // The bytes in the file, flushed to the disk, and the file closed again.
 bool write_through(const wchar_t *name, std::string_view bytes)
 {
-    file_handle file(CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    unique_handle file(CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.is_open() && write_all(file.get(), bytes) && FlushFileBuffers(file.get()) &&
            file.close();
 }
@@ -173,7 +142,7 @@ bool something_at(const std::u16string &path)
 std::optional<std::string> read_plain_file(const std::u16string &path, std::size_t limit)
 {
     // A folder cannot be opened this way; a device or a pipe can, and is no plain file.
-    const file_handle file(open_existing(to_wide(path), GENERIC_READ));
+    const unique_handle file(open_existing(to_wide(path), GENERIC_READ));
     if (!file.is_open() || GetFileType(file.get()) != FILE_TYPE_DISK)
         return std::nullopt;
 

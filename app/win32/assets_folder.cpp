@@ -1,5 +1,9 @@
 #include "assets_folder.h"
 
+#include "text/unique_handle.h"
+#include "text/windows_path.h"
+
+#include <optional>
 #include <windows.h>
 
 namespace
@@ -33,24 +37,17 @@ std::wstring without_long_path_prefix(const std::wstring &path)
 // The path with every link in it resolved; the path itself when that cannot be done.
 std::wstring resolved(const std::wstring &path)
 {
-    const HANDLE file =
+    const unique_handle file(
         CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return path;
-    std::wstring final_path(32768, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(
-        file, final_path.data(), DWORD(final_path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    CloseHandle(file);
-    if (length == 0 || length >= final_path.size())
-        return path;
-    final_path.resize(length);
-    return without_long_path_prefix(final_path);
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const std::optional<std::wstring> final_path =
+        file.is_open() ? final_path_of(file.get()) : std::nullopt;
+    return final_path ? without_long_path_prefix(*final_path) : path;
 }
 
 } // namespace
 
-std::wstring assets_folder()
+std::wstring find_assets_folder()
 {
     const std::wstring program = resolved(own_path());
     const std::size_t separator = program.find_last_of(L"\\/");
@@ -59,8 +56,8 @@ std::wstring assets_folder()
     return folder + L"\\assets";
 }
 
-std::wstring relative_to_assets(const std::wstring &father_path, std::string_view file_name)
+std::wstring relative_to_assets(const std::wstring &assets_folder, std::string_view file_name)
 {
     // The names in the window table are ASCII.
-    return father_path + L'\\' + std::wstring(file_name.begin(), file_name.end());
+    return assets_folder + L'\\' + std::wstring(file_name.begin(), file_name.end());
 }

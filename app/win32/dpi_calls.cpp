@@ -1,6 +1,7 @@
 #include "dpi_calls.h"
 
 #include "app/win32/dpi.h"
+#include "app/win32/gdi_handles.h"
 
 namespace
 {
@@ -15,10 +16,8 @@ template <typename Function> void find(Function &function, HMODULE module, const
 // What the older calls answer for: the DPI of the screen when the session began.
 UINT screen_dpi()
 {
-    const HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    const unique_screen_dc screen = screen_dc();
+    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSX) : 0;
     return dpi > 0 ? UINT(dpi) : standard_dpi;
 }
 

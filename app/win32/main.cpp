@@ -2,8 +2,8 @@
 #include "app/win32/com_apartment.h"
 #include "app/win32/keep_awake.h"
 #include "app/win32/main_window.h"
-#include "app/win32/prefill.h"
 #include "app/win32/session_lock.h"
+#include "app/win32/settings_entries.h"
 #include "app/win32/tray_warning.h"
 #include "app/win32/win32_status_line.h"
 #include "countdown/shutdown_command.h"
@@ -24,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
 
     main_window ui;
     const std::u16string settings_path(settings_file_name);
-    if (!build_main_window(ui, assets_folder(), settings_path))
+    if (!build_main_window(ui, find_assets_folder(), settings_path))
         return 1;
 
     prefill_entries(ui.entry_1.control, ui.entry_2.control, settings_path);
@@ -32,15 +32,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     // Its first turn waits in the window's queue until the message loop runs; leaving wWinMain
     // stops and joins it, after the window is gone, so nothing here ever waits for a turn. While
     // a count runs, the computer does not fall asleep when idle.
-    status_line_host line_3 =
+    status_line_host status_line =
         win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state));
     // The notification area's icon while the window is minimised, and its balloon in the count's
     // last minute; it outlives the ticker.
-    tray_warning warning_1(ui);
-    warn_before_shutdown(line_3, warning_1);
-    stand_in_for_window(ui, warning_1);
-    countdown_ticker thread_1(line_3, shut_down_with_command(run_in_command_processor));
-    thread_1.start();
+    tray_warning warning(ui);
+    warn_before_shutdown(status_line, warning);
+    stand_in_for_window(ui, warning);
+    countdown_ticker ticker(status_line, shut_down_with_command(run_in_command_processor));
+    ticker.start();
 
     show_main_window(ui, show_command);
     MSG message;

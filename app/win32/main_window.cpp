@@ -5,10 +5,13 @@
 #include "app/win32/control_ids.h"
 #include "app/win32/dpi.h"
 #include "app/win32/dpi_calls.h"
-#include "app/win32/set1.h"
+#include "app/win32/settings_entries.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_layout.h"
+#include "app/win32/window_messages.h"
+#include "text/diagnostic_line.h"
 #include "text/wide_text.h"
+#include "text/windows_error.h"
 
 #include <vector>
 #include <windowsx.h>
@@ -104,13 +107,14 @@ void on_click(main_window &ui, int id)
 {
     switch (id) {
     case id_button_1:
-        set1(ui.entry_1.control, ui.entry_2.control, ui.entry_3.control, ui.settings_path);
+        on_set_clicked(ui.entry_1.control, ui.entry_2.control, ui.entry_3.control,
+                       ui.settings_path);
         break;
     case id_button_3:
-        zuixiaohua(ui.window);
+        minimise_window(ui.window);
         break;
     case id_button_4:
-        guanbi(ui.window);
+        close_window(ui.window);
         break;
     default: // button_2 does nothing
         break;
@@ -246,19 +250,28 @@ bool register_window_class()
     return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The program ends without a window; this line on the debugger's output says why.
+bool report_no_window(std::u16string_view call)
+{
+    const DWORD error = GetLastError();
+    write_diagnostic_line(u"shutdown-timer: the window cannot be made (" + std::u16string(call) +
+                          u": " + from_wide(windows_error_text(error)) + u")");
+    return false;
+}
+
 } // namespace
 
-bool build_main_window(main_window &ui, std::wstring father_path, std::u16string settings_path)
+bool build_main_window(main_window &ui, std::wstring assets_folder, std::u16string settings_path)
 {
-    ui.father_path = std::move(father_path);
+    ui.assets_folder = std::move(assets_folder);
     ui.settings_path = std::move(settings_path);
     ui.wic = make_wic_factory();
     if (!register_window_class())
-        return false;
+        return report_no_window(u"RegisterClassExW");
     // The empty title; the size and place follow once the window knows its monitor's DPI.
     if (!CreateWindowExW(main_window_ex_style, main_window_class, L"", main_window_style, 0, 0, 0,
                          0, nullptr, nullptr, own_instance(), &ui))
-        return false;
+        return report_no_window(u"CreateWindowExW");
     ui.dpi = window_dpi(system_dpi_calls(), ui.window);
     place_window(ui);
     set_window_icons(ui);
@@ -298,12 +311,12 @@ void dispatch_message(const main_window &ui, const MSG &message)
     DispatchMessageW(&handed_on);
 }
 
-void zuixiaohua(HWND window)
+void minimise_window(HWND window)
 {
     ShowWindow(window, SW_MINIMIZE);
 }
 
-void guanbi(HWND window)
+void close_window(HWND window)
 {
     // Destroys every control with it, and ends the message loop.
     DestroyWindow(window);

@@ -20,7 +20,7 @@ std::wstring high_density_path(const std::wstring &path)
 
 void report_unreadable(const std::wstring &path)
 {
-    write_diagnostic_line(u"Cannot load picture " + from_wide(path));
+    write_diagnostic_line(u"shutdown-timer: Cannot load picture " + from_wide(path));
 }
 
 // The first frame of a PNG file. WIC, asked for a decoder by file or by format, and for a
@@ -139,13 +139,11 @@ void draw_picture(HDC target, const picture &face, const RECT &place)
 {
     if (!face.bitmap)
         return;
-    const HDC source = CreateCompatibleDC(target);
-    const HGDIOBJ previous = SelectObject(source, face.bitmap.get());
+    const unique_memory_dc source(CreateCompatibleDC(target));
+    const selected_object selected(source.get(), face.bitmap.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     AlphaBlend(target, place.left, place.top, place.right - place.left, place.bottom - place.top,
-               source, 0, 0, face.pixels.width, face.pixels.height, blend);
-    SelectObject(source, previous);
-    DeleteDC(source);
+               source.get(), 0, 0, face.pixels.width, face.pixels.height, blend);
 }
 
 unique_icon load_icon(const std::wstring &path, UINT dpi, bool small)

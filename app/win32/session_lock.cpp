@@ -2,9 +2,10 @@
 
 #include "app/one_per_session.h"
 #include "app/win32/control_ids.h"
-#include "app/win32/window_state.h"
+#include "app/win32/window_messages.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
+#include "text/windows_error.h"
 
 #include <string>
 
@@ -18,14 +19,21 @@ void say(const std::wstring &line)
     write_diagnostic_line(u"shutdown-timer: " + from_wide(line));
 }
 
+// The call that failed, with the system's words for why.
+lock_attempt could_not_tell(const wchar_t *call)
+{
+    const DWORD error = GetLastError();
+    say(L"cannot tell whether another copy runs (" + std::wstring(call) + L": " +
+        windows_error_text(error) + L"); starting anyway");
+    return lock_attempt::failed;
+}
+
 lock_attempt try_lock(session_mutex &mutex)
 {
     if (!mutex) {
         mutex.reset(CreateMutexW(nullptr, TRUE, mutex_name));
         if (!mutex) {
-            say(L"cannot tell whether another copy runs (CreateMutexW: error " +
-                std::to_wstring(GetLastError()) + L"); starting anyway");
-            return lock_attempt::failed;
+            return could_not_tell(L"CreateMutexW");
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS)
             return lock_attempt::taken;
@@ -37,9 +45,7 @@ lock_attempt try_lock(session_mutex &mutex)
     case WAIT_TIMEOUT:
         return lock_attempt::held_elsewhere;
     default:
-        say(L"cannot tell whether another copy runs (WaitForSingleObject: error " +
-            std::to_wstring(GetLastError()) + L"); starting anyway");
-        return lock_attempt::failed;
+        return could_not_tell(L"WaitForSingleObject");
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <memory>
+#include "text/unique_handle.h"
+
+#include <cstddef>
 #include <windows.h>
 
 // One copy a user session: a start that finds a copy running hands over to it and ends. The running
@@ -8,15 +10,33 @@
 // Windows lets go of it however the process ends; a later start finds its window by the window
 // class and asks it to come forward.
 
-// ReleaseMutex fails, changing nothing, where this thread does not own the mutex.
-struct mutex_deleter {
-    void operator()(HANDLE mutex) const
+// The session's mutex, let go of and closed when it goes. ReleaseMutex fails, changing nothing,
+// where this thread does not own the mutex.
+class session_mutex
+{
+  public:
+    session_mutex(std::nullptr_t = nullptr) {}
+    session_mutex(session_mutex &&) = default;
+    session_mutex &operator=(session_mutex &&) = delete;
+    ~session_mutex() { release(); }
+
+    HANDLE get() const { return mutex.get(); }
+    explicit operator bool() const { return mutex.is_open(); }
+    void reset(HANDLE other)
     {
-        ReleaseMutex(mutex);
-        CloseHandle(mutex);
+        release();
+        mutex.reset(other);
     }
+
+  private:
+    void release()
+    {
+        if (mutex.is_open())
+            ReleaseMutex(mutex.get());
+    }
+
+    unique_handle mutex;
 };
-using session_mutex = std::unique_ptr<void, mutex_deleter>;
 
 struct session_lock {
     // The running copy has brought its window forward: this start ends at once.

@@ -2,7 +2,9 @@
 
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
+#include "app/win32/gdi_handles.h"
 #include "app/win32/text_entry.h"
+#include "app/win32/window_messages.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 
@@ -18,7 +20,6 @@ namespace
 // window is not to come forward for it; and unlike a message-only window it is told when the
 // session ends.
 constexpr wchar_t owner_class[] = L"shutdown_timer_tray";
-constexpr UINT icon_message = WM_APP + 2; // the icon's clicks and its balloon's
 constexpr UINT icon_id = 1;
 
 // The menu's items.
@@ -243,19 +244,18 @@ struct tray_warning::notification_area {
     // The choice comes as WM_COMMAND once the menu has closed.
     void show_menu(int x, int y) const
     {
-        const HMENU menu = CreatePopupMenu();
+        const unique_menu menu(CreatePopupMenu());
         if (warning_on)
-            AppendMenuW(menu, MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
-        AppendMenuW(menu, MF_STRING, show_item, to_wide(warning_texts::show).c_str());
-        SetMenuDefaultItem(menu, show_item, FALSE);
+            AppendMenuW(menu.get(), MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
+        AppendMenuW(menu.get(), MF_STRING, show_item, to_wide(warning_texts::show).c_str());
+        SetMenuDefaultItem(menu.get(), show_item, FALSE);
         // A menu whose owner is not in front stays open after a click elsewhere; and without a
         // message after it, the next click on the icon would close the next menu at once.
         SetForegroundWindow(owner);
         const UINT alignment =
             GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;
-        TrackPopupMenuEx(menu, alignment | TPM_RIGHTBUTTON, x, y, owner, nullptr);
+        TrackPopupMenuEx(menu.get(), alignment | TPM_RIGHTBUTTON, x, y, owner, nullptr);
         PostMessageW(owner, WM_NULL, 0, 0);
-        DestroyMenu(menu);
     }
 
     // A count that stopped or was replaced while the menu was open is not cancelled.

@@ -1,6 +1,7 @@
 #include "win32_status_line.h"
 
 #include "app/win32/text_entry.h"
+#include "app/win32/window_messages.h"
 
 status_line_host win32_status_line_host(main_window &ui,
                                         std::function<void(bool count_runs)> count_running_changed)

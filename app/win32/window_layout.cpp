@@ -3,6 +3,7 @@
 #include "app/win32/assets_folder.h"
 #include "app/win32/dpi.h"
 #include "app/win32/dpi_calls.h"
+#include "app/win32/gdi_handles.h"
 
 #include <algorithm>
 
@@ -20,12 +21,10 @@ unique_font message_font(UINT dpi)
 
 int line_height(HFONT font)
 {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, font);
+    const unique_screen_dc screen = screen_dc();
+    const selected_object selected(screen.get(), font);
     TEXTMETRICW metrics{};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    GetTextMetricsW(screen.get(), &metrics);
     return metrics.tmHeight;
 }
 
@@ -59,7 +58,7 @@ void reload_pictures(main_window &ui)
 
 picture load_face(const main_window &ui, std::string_view file_name)
 {
-    return load_picture(ui.wic.Get(), relative_to_assets(ui.father_path, file_name), ui.dpi);
+    return load_picture(ui.wic.Get(), relative_to_assets(ui.assets_folder, file_name), ui.dpi);
 }
 
 void place_window(const main_window &ui)
@@ -100,7 +99,7 @@ void lay_out_controls(main_window &ui)
 
 void set_window_icons(main_window &ui)
 {
-    const std::wstring path = relative_to_assets(ui.father_path, window_icon);
+    const std::wstring path = relative_to_assets(ui.assets_folder, window_icon);
     unique_icon small_icon = load_icon(path, ui.dpi, true);
     unique_icon large_icon = load_icon(path, ui.dpi, false);
     SendMessageW(ui.window, WM_SETICON, ICON_SMALL, LPARAM(small_icon.get()));

@@ -58,7 +58,7 @@ struct main_window {
     canvas_picture entry_bg_3{&widget_table::entry_bg_3};
     text_entry entry_3{&widget_table::entry_3}; // status line
 
-    std::wstring father_path;
+    std::wstring assets_folder; // the pictures and the icon
     std::u16string settings_path;
     wic_factory wic;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
@@ -98,9 +98,3 @@ template <typename Window> auto text_entries(Window &ui)
 {
     return std::array{&ui.entry_1, &ui.entry_2, &ui.entry_3};
 }
-
-// Tells the window procedure to run what waits in main_window::turns.
-inline constexpr UINT run_turns_message = WM_APP + 1;
-// Sent by a later start of the program: the window comes forward and answers so.
-inline constexpr UINT bring_forward_message = WM_APP + 2;
-inline constexpr LRESULT brought_forward_answer = 1;

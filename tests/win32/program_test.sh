@@ -157,7 +157,7 @@ ln -s far 关机.txt
 # Wine shows what the program hands to OutputDebugStringW on its "seh" channel.
 wine_log="$work/debug.log" WINEDEBUG=-all,warn+seh start_program
 click_at 200 141
-wait_for 10 grep -q "Cannot save settings file .*: not a file" "$work/debug.log" ||
+wait_for 10 grep -q "shutdown-timer: Cannot save settings file .*: Not a regular file" "$work/debug.log" ||
     fail "no debug output: $(cat "$work/debug.log")"
 counts_from 3600 || fail "status line: '$(text_of $status_line)'"
 [[ -L 关机.txt && -d far && -z "$(ls far)" ]] || fail "the link or its folder changed: $(ls -l)"

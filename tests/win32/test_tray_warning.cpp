@@ -218,12 +218,12 @@ TEST_CASE("a click on the balloon or on the icon brings the minimised window for
 {
     tray_fixture warned(slow_pause);
     REQUIRE(warned.warned_at_once());
-    zuixiaohua(warned.ui.window);
+    minimise_window(warned.ui.window);
     REQUIRE(IsIconic(warned.ui.window));
 
     for (const UINT event : {NIN_BALLOONUSERCLICK, NIN_SELECT, NIN_KEYSELECT}) {
         CAPTURE(event);
-        zuixiaohua(warned.ui.window);
+        minimise_window(warned.ui.window);
         warned.icon_event(event);
         CHECK(pump_until(warned.ui, [&] { return !IsIconic(warned.ui.window); }));
     }
@@ -235,7 +235,7 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
 {
     tray_fixture warned(slow_pause);
     REQUIRE(warned.warned_at_once());
-    zuixiaohua(warned.ui.window);
+    minimise_window(warned.ui.window);
 
     menu_visit visit{};
     SUBCASE("取消关机")
@@ -281,7 +281,7 @@ TEST_CASE("while the window is minimised the icon stands for it, its tip the sta
     REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
     CHECK(icon.tray.calls.empty());
 
-    zuixiaohua(icon.ui.window);
+    minimise_window(icon.ui.window);
     REQUIRE(icon.settle_at(added_with_version));
     const NOTIFYICONDATAW &added = icon.added();
     CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
@@ -325,7 +325,7 @@ TEST_CASE("the warning of a minimised window uses its icon, which stays once the
 {
     tray_fixture icon(20ms);
     REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
-    zuixiaohua(icon.ui.window);
+    minimise_window(icon.ui.window);
     REQUIRE(icon.settle_at(added_with_version));
 
     replace_entry_text(icon.ui.entry_3.control, u"3");

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+// The program's own window messages, each with a value of its own, so that no window ever takes
+// one for another.
+
+// Tells the main window's procedure to run what waits in main_window::turns.
+inline constexpr UINT run_turns_message = WM_APP + 1;
+// Sent by a later start of the program to the copy already running: the window comes forward and
+// answers so. Its value stays as it is, since a later start may be of another version.
+inline constexpr UINT bring_forward_message = WM_APP + 2;
+inline constexpr LRESULT brought_forward_answer = 1;
+// The notification area's icon tells its owner of its clicks and of its balloon's.
+inline constexpr UINT icon_message = WM_APP + 3;
+
+static_assert(run_turns_message != bring_forward_message && run_turns_message != icon_message &&
+                  bring_forward_message != icon_message,
+              "each of the program's window messages has a value of its own");

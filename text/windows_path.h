@@ -1,0 +1,10 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <windows.h>
+
+// The path of an open file or folder with every link in it resolved, as GetFinalPathNameByHandleW
+// gives it: a drive letter's path in its long form ("\\?\C:\dir", "\\?\UNC\server\share").
+// Nothing when it cannot be had, with the reason left in GetLastError. Windows only.
+std::optional<std::wstring> final_path_of(HANDLE file);
