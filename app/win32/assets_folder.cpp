@@ -47,7 +47,7 @@ std::wstring resolved(const std::wstring &path)
 
 } // namespace
 
-std::wstring find_assets_folder()
+std::wstring assets_folder()
 {
     const std::wstring program = resolved(own_path());
     const std::size_t separator = program.find_last_of(L"\\/");
@@ -56,8 +56,8 @@ std::wstring find_assets_folder()
     return folder + L"\\assets";
 }
 
-std::wstring relative_to_assets(const std::wstring &assets_folder, std::string_view file_name)
+std::wstring relative_to_assets(const std::wstring &program_assets, std::string_view file_name)
 {
     // The names in the window table are ASCII.
-    return assets_folder + L'\\' + std::wstring(file_name.begin(), file_name.end());
+    return program_assets + L'\\' + std::wstring(file_name.begin(), file_name.end());
 }

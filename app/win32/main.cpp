@@ -24,7 +24,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
 
     main_window ui;
     const std::u16string settings_path(settings_file_name);
-    if (!build_main_window(ui, find_assets_folder(), settings_path))
+    if (!build_main_window(ui, assets_folder(), settings_path))
         return 1;
 
     prefill_entries(ui.entry_1.control, ui.entry_2.control, settings_path);
@@ -39,8 +39,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     tray_warning warning(ui);
     warn_before_shutdown(status_line, warning);
     stand_in_for_window(ui, warning);
-    countdown_ticker ticker(status_line, shut_down_with_command(run_in_command_processor));
-    ticker.start();
+    countdown_ticker ticker_thread(status_line, shut_down_with_command(run_in_command_processor));
+    ticker_thread.start();
 
     show_main_window(ui, show_command);
     MSG message;

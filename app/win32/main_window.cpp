@@ -261,9 +261,9 @@ bool report_no_window(std::u16string_view call)
 
 } // namespace
 
-bool build_main_window(main_window &ui, std::wstring assets_folder, std::u16string settings_path)
+bool build_main_window(main_window &ui, std::wstring program_assets, std::u16string settings_path)
 {
-    ui.assets_folder = std::move(assets_folder);
+    ui.program_assets = std::move(program_assets);
     ui.settings_path = std::move(settings_path);
     ui.wic = make_wic_factory();
     if (!register_window_class())

@@ -11,7 +11,7 @@
 // Makes the window centred on the primary monitor, with its pictures from the assets folder and
 // its buttons bound to their actions; the set button saves to the settings file at settings_path.
 // Returns false when the window itself cannot be made, saying why on the debugger's output.
-bool build_main_window(main_window &ui, std::wstring assets_folder, std::u16string settings_path);
+bool build_main_window(main_window &ui, std::wstring program_assets, std::u16string settings_path);
 
 // Shows the window with the keyboard focus in the hours entry.
 void show_main_window(const main_window &ui, int show_command);

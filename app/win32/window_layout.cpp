@@ -58,7 +58,7 @@ void reload_pictures(main_window &ui)
 
 picture load_face(const main_window &ui, std::string_view file_name)
 {
-    return load_picture(ui.wic.Get(), relative_to_assets(ui.assets_folder, file_name), ui.dpi);
+    return load_picture(ui.wic.Get(), relative_to_assets(ui.program_assets, file_name), ui.dpi);
 }
 
 void place_window(const main_window &ui)
@@ -99,7 +99,7 @@ void lay_out_controls(main_window &ui)
 
 void set_window_icons(main_window &ui)
 {
-    const std::wstring path = relative_to_assets(ui.assets_folder, window_icon);
+    const std::wstring path = relative_to_assets(ui.program_assets, window_icon);
     unique_icon small_icon = load_icon(path, ui.dpi, true);
     unique_icon large_icon = load_icon(path, ui.dpi, false);
     SendMessageW(ui.window, WM_SETICON, ICON_SMALL, LPARAM(small_icon.get()));

@@ -58,7 +58,7 @@ struct main_window {
     canvas_picture entry_bg_3{&widget_table::entry_bg_3};
     text_entry entry_3{&widget_table::entry_3}; // status line
 
-    std::wstring assets_folder; // the pictures and the icon
+    std::wstring program_assets; // the pictures and the icon
     std::u16string settings_path;
     wic_factory wic;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;

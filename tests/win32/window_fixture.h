@@ -69,7 +69,7 @@ struct window_fixture {
         std::function<void(bool)> count_running_changed = {}, command_runner run_command = {},
         const std::function<void(main_window &, status_line_host &)> &add_to_host = {})
     {
-        REQUIRE(build_main_window(ui, find_assets_folder(), u"关机.txt"));
+        REQUIRE(build_main_window(ui, assets_folder(), u"关机.txt"));
         status_line_host host = win32_status_line_host(ui, std::move(count_running_changed));
         if (add_to_host)
             add_to_host(ui, host);
