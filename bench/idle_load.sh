@@ -95,8 +95,10 @@ elapsed_ms=$(((ended_ns - started_ns) / 1000000))
 
 if [[ "$kind" == counts ]]; then
     [[ "$(tr -d '\r' < "$work/calls.log")" == "$expected_call" ]] || fail "calls: $(cat "$work/calls.log")"
-    # A keystroke that a turn came between would have changed the count.
-    ((elapsed_ms >= (count - 1) * 1000 && elapsed_ms <= (count + 2) * 1000)) ||
+    # A typed count waits two seconds for the typing to end, then runs down a turn a second, and
+    # the turn after 0 calls: count + 2 seconds from the last key, less the part of a second
+    # since then that typing the digits took, and a little more for the call.
+    ((elapsed_ms >= (count + 1) * 1000 && elapsed_ms <= (count + 4) * 1000)) ||
         fail "a count of $count ran out after $elapsed_ms ms"
 elif has_called; then
     fail "the bare window made a shutdown call"
