@@ -45,9 +45,11 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
 class desktop_warning
 {
   public:
-    // icon: the program's icon, sent as the notification's picture where no installed icon theme
-    // holds it under the desktop entry's name.
-    desktop_warning(const QIcon &icon, warning_answers answers);
+    // icon gives the program's icon, sent as the notification's picture where no installed icon
+    // theme holds it under the desktop entry's name. It is asked for, and everything else made,
+    // when the first warning shows, so that a start prepares nothing for a warning it may never
+    // give.
+    desktop_warning(std::function<QIcon()> icon, warning_answers answers);
     ~desktop_warning(); // withdraws the warning that shows
     desktop_warning(const desktop_warning &) = delete;
     desktop_warning &operator=(const desktop_warning &) = delete;
@@ -59,7 +61,9 @@ class desktop_warning
   private:
     struct notifications; // each system's own
 
-    std::unique_ptr<notifications> shown;
+    std::function<QIcon()> icon;
+    warning_answers answers;
+    std::unique_ptr<notifications> shown; // made by the first show
 };
 
 // Has the warning follow the ticker's count; it must outlive the ticker made with this host.

@@ -33,8 +33,8 @@ constexpr uchar critical_urgency = 2;
 constexpr int never_expires = 0;
 constexpr int expires_at_once = 1; // milliseconds
 // How long the warning waits for the service to say which notification it made before it says
-// that none showed: libdbus's default call time-out. The call itself waits on, for an answer that
-// comes later still is a notification to close at once.
+// that none showed: libdbus's default call time-out. The call itself waits on: a notification that
+// it names later still is kept while its warning is wanted, and closed at once when it is not.
 constexpr int notify_answer_expected_ms = 25000;
 
 // notification-daemon answers CloseNotification but leaves the bubble on the screen; a bubble
@@ -278,8 +278,8 @@ struct desktop_warning::notifications {
     }
 };
 
-desktop_warning::desktop_warning(const QIcon &icon, warning_answers answers)
-    : shown(std::make_unique<notifications>(icon, std::move(answers)))
+desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers)
+    : icon(std::move(icon)), answers(std::move(answers))
 {
 }
 
@@ -290,12 +290,15 @@ desktop_warning::~desktop_warning()
 
 void desktop_warning::show(const std::u16string &text)
 {
+    if (!shown)
+        shown = std::make_unique<notifications>(icon(), answers);
     shown->show(to_qstring(text));
 }
 
 void desktop_warning::withdraw()
 {
-    shown->withdraw();
+    if (shown)
+        shown->withdraw();
 }
 
 #include "desktop_warning_linux.moc"

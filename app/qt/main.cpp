@@ -17,8 +17,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <optional>
-
 int main(int argc, char *argv[])
 {
     if (!choose_display_platform())
@@ -44,17 +42,10 @@ int main(int argc, char *argv[])
     status_line_host status_line = qt_status_line_host(ui.entry_3);
     hold_awake_while_counting(status_line, awake_hold);
     // The desktop's notification in the count's last minute, made then, when the window has its
-    // icon, so that the start waits for nothing it prepares; it outlives the ticker too.
-    std::optional<desktop_warning> warning;
-    status_line.show_warning = [&](const std::u16string &text) {
-        if (!warning)
-            warning.emplace(ui.window->windowIcon(), answers_in_window(ui.window, ui.entry_3));
-        warning->show(text);
-    };
-    status_line.withdraw_warning = [&] {
-        if (warning)
-            warning->withdraw();
-    };
+    // icon; it outlives the ticker too.
+    desktop_warning warning([window = ui.window] { return window->windowIcon(); },
+                            answers_in_window(ui.window, ui.entry_3));
+    warn_before_shutdown(status_line, warning);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.
     // The application outlives it and carries the shutdown's calls to the session manager.

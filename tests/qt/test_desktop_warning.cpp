@@ -62,8 +62,8 @@ const QStringList warned_at_once{capabilities_asked, notified(QStringLiteral("59
 // forward with.
 struct warned_window {
     warned_window(const main_window &ui, std::chrono::milliseconds pause)
-        : ui(ui),
-          warning(ui.window->windowIcon(), recorded(answers_in_window(ui.window, ui.entry_3)))
+        : ui(ui), warning([window = ui.window] { return window->windowIcon(); },
+                          recorded(answers_in_window(ui.window, ui.entry_3)))
     {
         status_line_host host = qt_status_line_host(ui.entry_3);
         warn_before_shutdown(host, warning);
