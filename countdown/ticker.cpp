@@ -100,8 +100,9 @@ struct countdown_ticker::shared_state {
         const warning_step step = decide_warning(warned, text == last_count_text, turn);
         warned = step.warned;
         last_count_text = turn.seconds_left ? turn.new_text : std::nullopt;
-        // At zero the warning goes only once the shutdown has been asked for (check): taking
-        // it away may wait for a slow notification area, and must not make the shutdown late.
+        // At zero the warning goes only once the shutdown has been asked for (run_ticker_loop):
+        // taking it away may wait for a slow notification area, and must not make the shutdown
+        // late.
         if (step.withdraw && turn.shut_down)
             withdraw_when_asked = true;
         else if (step.withdraw && host.withdraw_warning)
@@ -125,9 +126,9 @@ struct countdown_ticker::shared_state {
     void end_count()
     {
         set_count_runs(false);
-        if ((warned || withdraw_when_asked) && host.withdraw_warning)
-            host.withdraw_warning();
-        withdraw_when_asked = false;
+        if (warned)
+            withdraw_when_asked = true;
+        withdraw_asked_warning();
         warned = false;
         last_count_text.reset();
     }

@@ -53,11 +53,6 @@ QPixmap picture_from(const QImage &read, const QString &path)
     return QPixmap::fromImage(read);
 }
 
-QPixmap load_picture(const QString &path, qreal device_pixel_ratio)
-{
-    return picture_from(read_picture(path, device_pixel_ratio), path);
-}
-
 QIcon load_icon(const QString &path)
 {
     // Reading the picture itself, not just its header, finds an icon file that is cut short too.

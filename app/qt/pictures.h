@@ -13,8 +13,5 @@ QImage read_picture(const QString &path, qreal device_pixel_ratio);
 // error and comes back null.
 QPixmap picture_from(const QImage &read, const QString &path);
 
-// Both: reads the picture and makes it one to show.
-QPixmap load_picture(const QString &path, qreal device_pixel_ratio);
-
 // Loads the window icon; an icon that cannot be read is named on standard error.
 QIcon load_icon(const QString &path);

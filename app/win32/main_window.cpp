@@ -184,15 +184,14 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         bring_forward(window);
         return brought_forward_answer;
     case WM_COMMAND:
-        if (LOWORD(wparam) == id_entry_3 && HIWORD(wparam) == EN_CHANGE &&
-            ui->status_line_changed && !ui->closing)
-            ui->status_line_changed();
         // A quick second click comes as a double click, which is a click all the same.
         if (HIWORD(wparam) == BN_CLICKED || HIWORD(wparam) == BN_DOUBLECLICKED) {
             on_click(*ui, LOWORD(wparam));
             return 0;
         }
         if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) == id_entry_3) {
+            if (ui->status_line_changed && !ui->closing)
+                ui->status_line_changed();
             on_status_line_change(*ui, HWND(lparam));
             return 0;
         }

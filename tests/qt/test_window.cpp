@@ -206,8 +206,8 @@ void test_window::sharp_pictures_on_scaled_screens()
 {
     QFETCH(QString, file);
     const QString path = relative_to_assets(QStringLiteral(ASSETS_DIR), file);
-    const QPixmap plain = load_picture(path, 1.0);
-    const QPixmap sharp = load_picture(path, 2.0);
+    const QPixmap plain = picture_from(read_picture(path, 1.0), path);
+    const QPixmap sharp = picture_from(read_picture(path, 2.0), path);
 
     QCOMPARE(plain.devicePixelRatio(), 1.0);
     QCOMPARE(sharp.devicePixelRatio(), 2.0);
