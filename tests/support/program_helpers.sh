@@ -18,7 +18,8 @@ has_ended() { ! kill -0 "$pid" 2>/dev/null; }
 start_program() {
     "$@" 2> "$work/stderr.log" &
     pid=$!
-    wait_for 30 has_window || fail "no window appeared"
+    wait_for 30 has_window ||
+        fail "no window appeared ($(has_ended && echo "the program ended" || echo "the program runs")): $(cat "$work/stderr.log")"
     # The first turn writes the idle text as soon as the ticker starts, before its first pause;
     # the wait lets that turn land before a test reads or types into the line.
     sleep 1.5
