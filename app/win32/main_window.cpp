@@ -24,19 +24,11 @@ HINSTANCE own_instance()
     return GetModuleHandleW(nullptr);
 }
 
-// Each picture file is loaded just before the picture or button that shows it; the controls
-// get their places once they are all made.
-void add_picture(const main_window &ui, canvas_picture &picture)
-{
-    picture.face = load_face(ui, picture.row->picture);
-}
-
 // The button's window text is its name for assistive technology; its picture is all it shows.
 // A focused button is pressed by Space, as buttons are; a tab stop unless the widget table leaves
 // it out of the round of Tab.
 void add_button(const main_window &ui, image_button &button, int id)
 {
-    button.face = load_face(ui, button.row->picture);
     const control_access &access = button.row->access;
     const bool reached_by_tab = access.tab != not_reached_by_tab;
     const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (reached_by_tab ? WS_TABSTOP : 0);
@@ -264,7 +256,6 @@ bool build_main_window(main_window &ui, std::wstring program_assets, std::u16str
 {
     ui.program_assets = std::move(program_assets);
     ui.settings_path = std::move(settings_path);
-    ui.wic = make_wic_factory();
     if (!register_window_class())
         return report_no_window(u"RegisterClassExW");
     // The empty title; the size and place follow once the window knows its monitor's DPI.
@@ -275,19 +266,14 @@ bool build_main_window(main_window &ui, std::wstring program_assets, std::u16str
     place_window(ui);
     set_window_icons(ui);
     ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));
+    read_pictures(ui);
 
-    add_picture(ui, ui.image_1);
     add_button(ui, ui.button_1, id_button_1);
-    add_picture(ui, ui.entry_bg_1);
     add_entry(ui, ui.entry_1, id_entry_1);
-    add_picture(ui, ui.entry_bg_2);
     add_entry(ui, ui.entry_2, id_entry_2);
-    add_picture(ui, ui.image_2);
-    add_picture(ui, ui.image_3);
     add_button(ui, ui.button_2, id_button_2);
     add_button(ui, ui.button_3, id_button_3);
     add_button(ui, ui.button_4, id_button_4);
-    add_picture(ui, ui.entry_bg_3);
     add_entry(ui, ui.entry_3, id_entry_3);
     set_tab_order(ui);
     lay_out_controls(ui);

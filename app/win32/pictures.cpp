@@ -26,15 +26,15 @@ void report_unreadable(const std::wstring &path)
 // The first frame of a PNG file. WIC, asked for a decoder by file or by format, and for a
 // conversion without a converter, searches the registry for every call: under Wine that cost
 // twice as much as decoding all ten pictures, so the decoder and the converter are made directly.
-ComPtr<IWICBitmapFrameDecode> png_frame(IWICImagingFactory *wic, const std::wstring &path)
+ComPtr<IWICBitmapFrameDecode> png_frame(IWICImagingFactory *wic, IClassFactory *png_decoders,
+                                        const std::wstring &path)
 {
     ComPtr<IWICStream> file;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     if (FAILED(wic->CreateStream(&file)) ||
         FAILED(file->InitializeFromFilename(path.c_str(), GENERIC_READ)) ||
-        FAILED(CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&decoder))) ||
+        FAILED(png_decoders->CreateInstance(nullptr, IID_PPV_ARGS(&decoder))) ||
         FAILED(decoder->Initialize(file.Get(), WICDecodeMetadataCacheOnDemand)) ||
         FAILED(decoder->GetFrame(0, &frame)))
         return nullptr;
@@ -42,9 +42,10 @@ ComPtr<IWICBitmapFrameDecode> png_frame(IWICImagingFactory *wic, const std::wstr
 }
 
 // A PNG file's picture, converted to premultiplied BGRA.
-ComPtr<IWICBitmapSource> decoded(IWICImagingFactory *wic, const std::wstring &path)
+ComPtr<IWICBitmapSource> decoded(IWICImagingFactory *wic, IClassFactory *png_decoders,
+                                 const std::wstring &path)
 {
-    const ComPtr<IWICBitmapFrameDecode> frame = wic ? png_frame(wic, path) : nullptr;
+    const ComPtr<IWICBitmapFrameDecode> frame = png_frame(wic, png_decoders, path);
     ComPtr<IWICFormatConverter> converted;
     if (!frame || FAILED(wic->CreateFormatConverter(&converted)) ||
         FAILED(converted->Initialize(frame.Get(), GUID_WICPixelFormat32bppPBGRA,
@@ -94,10 +95,10 @@ std::optional<extent> size_of(IWICBitmapSource *source)
 
 // The picture from one file, drawn at natural size × DPI; rendering_scale is how many pixels of
 // the file make one pixel of the natural size.
-picture picture_from(IWICImagingFactory *wic, const std::wstring &path, int rendering_scale,
-                     UINT dpi)
+picture picture_from(IWICImagingFactory *wic, IClassFactory *png_decoders, const std::wstring &path,
+                     int rendering_scale, UINT dpi)
 {
-    ComPtr<IWICBitmapSource> source = decoded(wic, path);
+    ComPtr<IWICBitmapSource> source = decoded(wic, png_decoders, path);
     const std::optional<extent> file_size = source ? size_of(source.Get()) : std::nullopt;
     if (!file_size)
         return {};
@@ -111,25 +112,62 @@ picture picture_from(IWICImagingFactory *wic, const std::wstring &path, int rend
     return face;
 }
 
-} // namespace
-
-wic_factory make_wic_factory()
+// The codecs' DLL from the system folder, never one beside the program or in the working folder.
+HMODULE load_codecs()
 {
-    wic_factory wic;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&wic))))
+    wchar_t system_folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system_folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
         return nullptr;
-    return wic;
+    return LoadLibraryW((std::wstring(system_folder, length) + L"\\windowscodecs.dll").c_str());
 }
 
-picture load_picture(IWICImagingFactory *wic, const std::wstring &path, UINT dpi)
+template <typename Function> Function *codecs_function(HMODULE codecs, const char *name)
 {
-    if (wants_large_pictures(dpi)) {
-        picture sharp = picture_from(wic, high_density_path(path), 2, dpi);
+    return reinterpret_cast<Function *>(reinterpret_cast<void *>(GetProcAddress(codecs, name)));
+}
+
+ComPtr<IClassFactory> class_object(HMODULE codecs, REFCLSID kind)
+{
+    using get_class_object = HRESULT WINAPI(REFCLSID, REFIID, void **);
+    const auto get = codecs_function<get_class_object>(codecs, "DllGetClassObject");
+    ComPtr<IClassFactory> objects;
+    if (!get || FAILED(get(kind, IID_PPV_ARGS(&objects))))
+        return nullptr;
+    return objects;
+}
+
+} // namespace
+
+picture_reader::picture_reader() : codecs(load_codecs())
+{
+    if (!codecs)
+        return;
+    const ComPtr<IClassFactory> factories = class_object(codecs, CLSID_WICImagingFactory);
+    png_decoders = class_object(codecs, CLSID_WICPngDecoder);
+    if (!factories || !png_decoders ||
+        FAILED(factories->CreateInstance(nullptr, IID_PPV_ARGS(&factory))))
+        png_decoders = nullptr;
+}
+
+picture_reader::~picture_reader()
+{
+    factory = nullptr;
+    png_decoders = nullptr;
+    if (codecs)
+        FreeLibrary(codecs);
+}
+
+picture picture_reader::load(const std::wstring &path, UINT dpi) const
+{
+    if (factory && wants_large_pictures(dpi)) {
+        picture sharp =
+            picture_from(factory.Get(), png_decoders.Get(), high_density_path(path), 2, dpi);
         if (sharp.bitmap)
             return sharp;
     }
-    picture face = picture_from(wic, path, 1, dpi);
+    picture face =
+        factory ? picture_from(factory.Get(), png_decoders.Get(), path, 1, dpi) : picture{};
     if (!face.bitmap)
         report_unreadable(path);
     return face;

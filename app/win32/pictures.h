@@ -16,15 +16,28 @@ struct picture {
     extent natural{0, 0}; // its size on a screen at 100 %
 };
 
-using wic_factory = Microsoft::WRL::ComPtr<IWICImagingFactory>;
+// Reads the window's PNG pictures through WIC, which it loads from the system folder and lets go
+// when it goes, so that the DLLs are held only while pictures are read. Its factory and PNG
+// decoder come from the DLL itself: looked up in COM's registry they cost under Wine about as
+// much again as decoding the pictures. Where WIC cannot be had, every picture is missing and the
+// window works all the same.
+class picture_reader
+{
+  public:
+    picture_reader();
+    ~picture_reader();
+    picture_reader(const picture_reader &) = delete;
+    picture_reader &operator=(const picture_reader &) = delete;
 
-// Nothing when WIC is not to be had; then every picture is missing and the window works all the
-// same.
-wic_factory make_wic_factory();
+    // A picture for a monitor at the given DPI, from its "@2x" rendering at 150 % or more when
+    // there is one. A picture that cannot be loaded is named in the debugger's output.
+    picture load(const std::wstring &path, UINT dpi) const;
 
-// Loads a picture for a monitor at the given DPI, from its "@2x" rendering at 150 % or more when
-// there is one. A picture that cannot be loaded is named in the debugger's output.
-picture load_picture(IWICImagingFactory *wic, const std::wstring &path, UINT dpi);
+  private:
+    HMODULE codecs;
+    Microsoft::WRL::ComPtr<IWICImagingFactory> factory;
+    Microsoft::WRL::ComPtr<IClassFactory> png_decoders;
+};
 
 // Draws the picture with its alpha into the rectangle, scaled to fill it when the sizes differ.
 void draw_picture(HDC target, const picture &face, const RECT &place);

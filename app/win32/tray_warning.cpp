@@ -83,7 +83,6 @@ struct tray_warning::notification_area {
     notification_area(const main_window &ui, notify_icon_function notify)
         : ui(ui), notify(std::move(notify))
     {
-        owner = make_owner(this);
     }
 
     ~notification_area()
@@ -95,7 +94,7 @@ struct tray_warning::notification_area {
 
     const main_window &ui;
     const notify_icon_function notify;
-    HWND owner = nullptr;
+    HWND owner = nullptr; // made with the first icon: most runs never show one
     bool shown = false;      // the icon is in the notification area
     bool minimised = false;  // the icon stands for the window
     bool warning_on = false; // the icon carries the warning before the shutdown
@@ -162,6 +161,12 @@ struct tray_warning::notification_area {
     // warning's balloon when a text is given.
     void add_icon(const std::u16string *balloon)
     {
+        if (!owner)
+            owner = make_owner(this);
+        if (!owner) {
+            not_shown();
+            return;
+        }
         NOTIFYICONDATAW data = icon_data();
         data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
         data.uCallbackMessage = icon_message;

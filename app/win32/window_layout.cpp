@@ -46,19 +46,18 @@ void place_entry(const text_entry &entry, UINT dpi, int text_height)
     move_control(entry.control, place);
 }
 
-void reload_pictures(main_window &ui)
-{
-    for (canvas_picture *picture : canvas_pictures(ui))
-        picture->face = load_face(ui, picture->row->picture);
-    for (image_button *button : image_buttons(ui))
-        button->face = load_face(ui, button->row->picture);
-}
-
 } // namespace
 
-picture load_face(const main_window &ui, std::string_view file_name)
+void read_pictures(main_window &ui)
 {
-    return load_picture(ui.wic.Get(), relative_to_assets(ui.program_assets, file_name), ui.dpi);
+    const picture_reader reader;
+    const auto face = [&](std::string_view file) {
+        return reader.load(relative_to_assets(ui.program_assets, file), ui.dpi);
+    };
+    for (canvas_picture *picture : canvas_pictures(ui))
+        picture->face = face(picture->row->picture);
+    for (image_button *button : image_buttons(ui))
+        button->face = face(button->row->picture);
 }
 
 void place_window(const main_window &ui)
@@ -111,7 +110,7 @@ void set_window_icons(main_window &ui)
 void move_to_dpi(main_window &ui, UINT dpi, const RECT &suggested)
 {
     ui.dpi = dpi;
-    reload_pictures(ui);
+    read_pictures(ui);
     set_window_icons(ui);
     lay_out_controls(ui);
     SetWindowPos(ui.window, nullptr, suggested.left, suggested.top,

@@ -8,8 +8,8 @@
 // What depends on the monitor's DPI: the window's size and place, the controls' places, the
 // pictures, the icons and the entries' font.
 
-// A picture from the assets folder at the window's DPI.
-picture load_face(const main_window &ui, std::string_view file_name);
+// Gives every canvas picture and button its picture from the assets folder at the window's DPI.
+void read_pictures(main_window &ui);
 
 // Sizes the window for a client area of 400 × 225 at its DPI and puts it in the middle of the
 // primary monitor.

@@ -60,7 +60,6 @@ struct main_window {
 
     std::wstring program_assets; // the pictures and the icon
     std::u16string settings_path;
-    wic_factory wic;
     UINT dpi = USER_DEFAULT_SCREEN_DPI;
     unique_icon small_icon;
     unique_icon large_icon;
