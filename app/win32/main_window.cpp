@@ -13,6 +13,7 @@
 #include "text/wide_text.h"
 #include "text/windows_error.h"
 
+#include <functional>
 #include <vector>
 #include <windowsx.h>
 
@@ -32,43 +33,47 @@ void add_button(const main_window &ui, image_button &button, int id)
     const control_access &access = button.row->access;
     const bool reached_by_tab = access.tab != not_reached_by_tab;
     const DWORD style = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW | (reached_by_tab ? WS_TABSTOP : 0);
-    button.control = CreateWindowExW(0, L"BUTTON", to_wide(access.name).c_str(), style, 0, 0, 0, 0,
+    const RECT place = button_place(button, ui.dpi);
+    button.control = CreateWindowExW(0, L"BUTTON", to_wide(access.name).c_str(), style, place.left,
+                                     place.top, place.right - place.left, place.bottom - place.top,
                                      ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
 }
 
-void add_entry(const main_window &ui, text_entry &entry, int id)
+void add_entry(const main_window &ui, text_entry &entry, int id, int text_height)
 {
-    const labelled_entry made = make_text_entry(ui.window, id, entry.row->access.name);
+    const labelled_entry made = make_text_entry(ui.window, id, entry.row->access.name,
+                                                entry_place(entry, ui.dpi, text_height));
     entry.label = made.label;
     entry.control = made.entry;
+    set_entry_font(entry, ui.entry_font.get(), ui.dpi);
 }
 
-// A control in the z-order, with the label that names it, if it has one, just before it.
-struct z_ordered_control {
+// A control yet to be made, with the access of its row in the widget table.
+struct control_to_make {
     const control_access *access;
-    HWND label;
-    HWND control;
+    std::function<void()> make;
 };
 
-// Tab follows the z-order, so the controls go into it in the widget table's round of Tab, and
-// those that Tab never reaches after them. No controls overlap, so the order changes nothing that
-// is drawn.
-void set_tab_order(const main_window &ui)
+// Tab follows the z-order, and each control made goes beneath those made before it; so the
+// controls are made in the widget table's round of Tab, and those that Tab never reaches after
+// them, each entry just after the label that names it. No controls overlap, so the order changes
+// nothing that is drawn. Each is made in its place, the entries with their font.
+void add_controls(main_window &ui)
 {
-    std::vector<z_ordered_control> order;
-    for (const image_button *button : image_buttons(ui))
-        order.push_back({&button->row->access, nullptr, button->control});
-    for (const text_entry *entry : text_entries(ui))
-        order.push_back({&entry->row->access, entry->label, entry->control});
-    sort_into_tab_order(order.begin(), order.end());
-    HWND previous = HWND_TOP;
-    for (const z_ordered_control &placed : order)
-        for (const HWND window : {placed.label, placed.control}) {
-            if (!window)
-                continue;
-            SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            previous = window;
-        }
+    ui.entry_font = message_font(ui.dpi);
+    const int text_height = line_height(ui.entry_font.get());
+    std::vector<control_to_make> controls{
+        {&ui.button_1.row->access, [&] { add_button(ui, ui.button_1, id_button_1); }},
+        {&ui.entry_1.row->access, [&] { add_entry(ui, ui.entry_1, id_entry_1, text_height); }},
+        {&ui.entry_2.row->access, [&] { add_entry(ui, ui.entry_2, id_entry_2, text_height); }},
+        {&ui.button_2.row->access, [&] { add_button(ui, ui.button_2, id_button_2); }},
+        {&ui.button_3.row->access, [&] { add_button(ui, ui.button_3, id_button_3); }},
+        {&ui.button_4.row->access, [&] { add_button(ui, ui.button_4, id_button_4); }},
+        {&ui.entry_3.row->access, [&] { add_entry(ui, ui.entry_3, id_entry_3, text_height); }},
+    };
+    sort_into_tab_order(controls.begin(), controls.end());
+    for (const control_to_make &control : controls)
+        control.make();
 }
 
 // A window that is activated again gives the keyboard focus back to the control that had it, as
@@ -266,17 +271,9 @@ bool build_main_window(main_window &ui, std::wstring program_assets, std::u16str
     place_window(ui);
     set_window_icons(ui);
     ui.background_brush.reset(CreateSolidBrush(colour_ref(background_colour)));
-    read_pictures(ui);
 
-    add_button(ui, ui.button_1, id_button_1);
-    add_entry(ui, ui.entry_1, id_entry_1);
-    add_entry(ui, ui.entry_2, id_entry_2);
-    add_button(ui, ui.button_2, id_button_2);
-    add_button(ui, ui.button_3, id_button_3);
-    add_button(ui, ui.button_4, id_button_4);
-    add_entry(ui, ui.entry_3, id_entry_3);
-    set_tab_order(ui);
-    lay_out_controls(ui);
+    read_pictures(ui);
+    add_controls(ui);
     return true;
 }
 

@@ -35,14 +35,15 @@ void select_all_with_ctrl_a(HWND entry)
 
 } // namespace
 
-labelled_entry make_text_entry(HWND window, int id, std::u16string_view name)
+labelled_entry make_text_entry(HWND window, int id, std::u16string_view name, const RECT &place)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     const HWND label = CreateWindowExW(0, L"STATIC", to_wide(name).c_str(), WS_CHILD | SS_LEFT, 0,
                                        0, 0, 0, window, nullptr, instance, nullptr);
     const HWND entry =
-        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
-                        0, 0, window, HMENU(INT_PTR(id)), instance, nullptr);
+        CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                        place.left, place.top, place.right - place.left, place.bottom - place.top,
+                        window, HMENU(INT_PTR(id)), instance, nullptr);
     // The Qt entries' limit. Without one, Wine's EDIT took seconds to lay out a long paste, and
     // the window froze meanwhile.
     SendMessageW(entry, EM_SETLIMITTEXT, longest_entry_text, 0);

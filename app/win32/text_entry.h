@@ -16,11 +16,11 @@ struct labelled_entry {
 // What the user may type or paste into an entry, in UTF-16 code units, as in a Qt line edit.
 inline constexpr int longest_entry_text = 32767;
 
-// Makes an entry as a child of the window, reached by Tab; Ctrl+A selects its whole text on every
-// Windows. Screen readers find its name in a hidden static control made just before it: MSAA, and
-// UI Automation through it, take an edit's name from the static text control that precedes it
-// in the z-order, which is the tab order.
-labelled_entry make_text_entry(HWND window, int id, std::u16string_view name);
+// Makes an entry in its place as a child of the window, reached by Tab; Ctrl+A selects its whole
+// text on every Windows. Screen readers find its name in a hidden static control made just before
+// it: MSAA, and UI Automation through it, take an edit's name from the static text control that
+// precedes it in the z-order, which is the tab order.
+labelled_entry make_text_entry(HWND window, int id, std::u16string_view name, const RECT &place);
 
 std::u16string entry_text(HWND entry);
 // Replaces the text as the program's own change.

@@ -94,7 +94,7 @@ struct tray_warning::notification_area {
 
     const main_window &ui;
     const notify_icon_function notify;
-    HWND owner = nullptr; // made with the first icon: most runs never show one
+    HWND owner = nullptr;    // made with the first icon: most runs never show one
     bool shown = false;      // the icon is in the notification area
     bool minimised = false;  // the icon stands for the window
     bool warning_on = false; // the icon carries the warning before the shutdown

@@ -10,7 +10,26 @@
 namespace
 {
 
-// The system's message font at the window's DPI: Microsoft YaHei UI on a Chinese Windows.
+void move_control(HWND control, const RECT &place)
+{
+    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void read_pictures(main_window &ui)
+{
+    const picture_reader reader;
+    const auto face = [&](std::string_view file) {
+        return reader.load(relative_to_assets(ui.program_assets, file), ui.dpi);
+    };
+    for (canvas_picture *picture : canvas_pictures(ui))
+        picture->face = face(picture->row->picture);
+    for (image_button *button : image_buttons(ui))
+        button->face = face(button->row->picture);
+}
+
 unique_font message_font(UINT dpi)
 {
     NONCLIENTMETRICSW metrics{};
@@ -28,36 +47,27 @@ int line_height(HFONT font)
     return metrics.tmHeight;
 }
 
-void move_control(HWND control, const RECT &place)
+RECT button_place(const image_button &button, UINT dpi)
 {
-    SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
-                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return scaled(button.row->place, dpi);
 }
 
-// A single-line EDIT writes its text at its top, so it is made one line high and put in the
-// middle of its place, over the white of its picture, to show its text centred as a line edit
-// does.
-void place_entry(const text_entry &entry, UINT dpi, int text_height)
+RECT entry_place(const text_entry &entry, UINT dpi, int text_height)
 {
     RECT place = scaled(entry.row->place, dpi);
     const int height = std::min<int>(place.bottom - place.top, text_height);
     place.top += (place.bottom - place.top - height) / 2;
     place.bottom = place.top + height;
-    move_control(entry.control, place);
+    return place;
 }
 
-} // namespace
-
-void read_pictures(main_window &ui)
+void set_entry_font(const text_entry &entry, HFONT font, UINT dpi)
 {
-    const picture_reader reader;
-    const auto face = [&](std::string_view file) {
-        return reader.load(relative_to_assets(ui.program_assets, file), ui.dpi);
-    };
-    for (canvas_picture *picture : canvas_pictures(ui))
-        picture->face = face(picture->row->picture);
-    for (image_button *button : image_buttons(ui))
-        button->face = face(button->row->picture);
+    // A little room between the picture's edge and the text, as a line edit has.
+    const int margin = scaled(2, dpi);
+    SendMessageW(entry.control, WM_SETFONT, WPARAM(font), FALSE);
+    SendMessageW(entry.control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(margin, margin));
 }
 
 void place_window(const main_window &ui)
@@ -82,18 +92,14 @@ void lay_out_controls(main_window &ui)
 {
     unique_font font = message_font(ui.dpi);
     const int text_height = line_height(font.get());
-    // A little room between the picture's edge and the text, as a line edit has.
-    const int margin = scaled(2, ui.dpi);
     for (const text_entry *entry : text_entries(ui)) {
-        SendMessageW(entry->control, WM_SETFONT, WPARAM(font.get()), FALSE);
-        SendMessageW(entry->control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                     MAKELPARAM(margin, margin));
-        place_entry(*entry, ui.dpi, text_height);
+        set_entry_font(*entry, font.get(), ui.dpi);
+        move_control(entry->control, entry_place(*entry, ui.dpi, text_height));
     }
     // The entries use the new font now, so the old one may go.
     ui.entry_font = std::move(font);
     for (const image_button *button : image_buttons(ui))
-        move_control(button->control, scaled(button->row->place, ui.dpi));
+        move_control(button->control, button_place(*button, ui.dpi));
 }
 
 void set_window_icons(main_window &ui)
