@@ -22,8 +22,10 @@ start_program
 [[ "$(cat 关机.txt)" == "time=3600" && $(stat -c %s 关机.txt) -eq 9 ]] ||
     fail "settings file holds '$(cat 关机.txt)'"
 text_is $hours 1 && text_is $minutes 0 || fail "entries: $(text_of $hours) $(text_of $minutes)"
-# A lighter start: the window needs neither comctl32 nor shell32, which comes with the first icon.
-loaded=$(grep -oiE '(comctl32|shell32)\.dll' "/proc/$pid/maps" | sort -u | tr '\n' ' ' || true)
+# A lighter start: the window needs neither comctl32 nor shell32, which comes with the first icon,
+# and WIC is let go once the pictures are read.
+loaded=$(grep -oiE '(comctl32|shell32|windowscodecs)\.dll' "/proc/$pid/maps" | sort -u |
+    tr '\n' ' ' || true)
 [[ -z "$loaded" ]] || fail "loaded at the start: $loaded"
 
 echo "Set saves the seconds of the typed hours and minutes, and starts the count"

@@ -21,6 +21,12 @@ void click(const image_button &button)
     SendMessageW(button.control, BM_CLICK, 0, 0);
 }
 
+// WIC is held only while the pictures are read: under Wine its DLLs hold about 2 MiB.
+bool codecs_loaded()
+{
+    return GetModuleHandleW(L"windowscodecs.dll") != nullptr;
+}
+
 bool put_on_clipboard(HWND owner, const std::wstring &text)
 {
     const std::size_t size = (text.size() + 1) * sizeof(wchar_t);
@@ -42,6 +48,16 @@ bool put_on_clipboard(HWND owner, const std::wstring &text)
 }
 
 } // namespace
+
+TEST_CASE("every picture is read at the start, and WIC let go once they are")
+{
+    window_fixture window;
+    for (const canvas_picture *picture : canvas_pictures(window.ui))
+        CHECK(picture->face.bitmap);
+    for (const image_button *button : image_buttons(window.ui))
+        CHECK(button->face.bitmap);
+    CHECK_FALSE(codecs_loaded());
+}
 
 TEST_CASE("the first turn puts the idle text into the empty status line")
 {
@@ -249,6 +265,8 @@ TEST_CASE("moved to a monitor at 200 %, the window lays itself out again at twic
     CHECK(place.right - place.left == 242);
     CHECK(ui.button_1.face.pixels.width == 242);
     CHECK(ui.image_1.face.pixels.width == 800);
+    CHECK(ui.image_1.face.bitmap);
+    CHECK_FALSE(codecs_loaded());
     GetWindowRect(ui.entry_3.control, &place);
     MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
     CHECK(place.left == 12);
