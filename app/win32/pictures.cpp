@@ -150,6 +150,9 @@ picture_reader::picture_reader() : codecs(load_codecs())
         png_decoders = nullptr;
 }
 
+// No WIC object outlives the reader: the pictures are copied into bitmaps of GDI's. So once its
+// own are released, the DLL is let go without asking its DllCanUnloadNow, which under Wine said
+// no even then.
 picture_reader::~picture_reader()
 {
     factory = nullptr;

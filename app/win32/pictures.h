@@ -17,9 +17,9 @@ struct picture {
 };
 
 // Reads the window's PNG pictures through WIC, which it loads from the system folder and lets go
-// when it goes, so that the DLLs are held only while pictures are read. Its factory and PNG
-// decoder come from the DLL itself: looked up in COM's registry they cost under Wine about as
-// much again as decoding the pictures. Where WIC cannot be had, every picture is missing and the
+// when it goes: under Wine WIC's DLLs hold about 2 MiB that the window never needs again once its
+// pictures are bitmaps. Its factory and PNG decoder come from the DLL itself, not from a search
+// of COM's registry for each picture. Where WIC cannot be had, every picture is missing and the
 // window works all the same.
 class picture_reader
 {
