@@ -163,14 +163,17 @@ picture_reader::~picture_reader()
 
 picture picture_reader::load(const std::wstring &path, UINT dpi) const
 {
-    if (factory && wants_large_pictures(dpi)) {
+    if (!factory) {
+        report_unreadable(path);
+        return {};
+    }
+    if (wants_large_pictures(dpi)) {
         picture sharp =
             picture_from(factory.Get(), png_decoders.Get(), high_density_path(path), 2, dpi);
         if (sharp.bitmap)
             return sharp;
     }
-    picture face =
-        factory ? picture_from(factory.Get(), png_decoders.Get(), path, 1, dpi) : picture{};
+    picture face = picture_from(factory.Get(), png_decoders.Get(), path, 1, dpi);
     if (!face.bitmap)
         report_unreadable(path);
     return face;
