@@ -11,8 +11,8 @@
 namespace
 {
 
-// The process's time zone set to a POSIX rule, which the C libraries of both systems read from
-// TZ, and set back afterwards.
+// The process's time zone set to a fixed offset from UTC, as the C libraries of both systems read
+// it from TZ (Windows's reads no rules for summer time), and set back afterwards.
 class time_zone
 {
   public:
@@ -49,10 +49,9 @@ std::chrono::system_clock::time_point at_unix_time(std::time_t seconds)
     return std::chrono::system_clock::from_time_t(seconds);
 }
 
-// 3 January 2027, 15:39:30 and 15:59:30 UTC, and 3 July 2027, 15:39:30 UTC.
+// 3 January 2027, 15:39:30 and 15:59:30 UTC.
 constexpr std::time_t winter_afternoon = 1798990770;
 constexpr std::time_t before_four = 1798991970;
-constexpr std::time_t summer_afternoon = 1814629170;
 
 } // namespace
 
@@ -70,10 +69,6 @@ TEST_CASE("the warning names the local clock time of the shutdown")
         {"at UTC", "UTC0", winter_afternoon, u"59秒后关机", u"59秒后关机，将于 15:40 关机"},
         {"five hours west", "EST5", winter_afternoon, u"59秒后关机",
          u"59秒后关机，将于 10:40 关机"},
-        {"summer time in force", "CET-1CEST,M3.5.0,M10.5.0/3", summer_afternoon, u"59秒后关机",
-         u"59秒后关机，将于 17:40 关机"},
-        {"summer time out of force", "CET-1CEST,M3.5.0,M10.5.0/3", winter_afternoon, u"59秒后关机",
-         u"59秒后关机，将于 16:40 关机"},
         {"past midnight", "CST-8", before_four, u"40秒后关机", u"40秒后关机，将于 00:00 关机"},
         {"the minute the count ends in, not the next", "UTC0", winter_afternoon, u"29秒后关机",
          u"29秒后关机，将于 15:39 关机"},
