@@ -23,5 +23,5 @@ inline constexpr std::u16string_view after_clock = u" 关机";    // shuts down
 
 // Windows: the balloon's last line, where its buttons are.
 inline constexpr std::u16string_view menu_hint =
-    u"右键单击图标可推迟10分钟或取消关机"; // right-click the icon to put off or cancel
+    u"右键单击图标可推迟10分钟"; // right-click the icon to put the shutdown off
 } // namespace warning_texts

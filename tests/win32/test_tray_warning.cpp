@@ -135,7 +135,7 @@ bool same_text(const wchar_t *field, const wchar_t *text)
 // The balloon's text: the count, the clock time of its shutdown, and where its buttons are.
 std::wstring balloon(const std::wstring &count, const std::wstring &clock)
 {
-    return count + L"，将于 " + clock + L" 关机\n右键单击图标可推迟10分钟或取消关机";
+    return count + L"，将于 " + clock + L" 关机\n右键单击图标可推迟10分钟";
 }
 
 // The timer that reads the icon's menu from inside the menu's own message loop, and chooses an
