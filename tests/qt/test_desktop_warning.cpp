@@ -42,6 +42,10 @@ const QString program_picture = QStringLiteral("image-data=64x64 ");
 // The warnings' clock: 3 January 2027, 15:39:30, in UTC, the time zone of the tests (init).
 const std::chrono::system_clock::time_point warned_at =
     std::chrono::system_clock::from_time_t(1798990770);
+std::chrono::system_clock::time_point warning_clock()
+{
+    return warned_at;
+}
 
 // The stand-in's line for a warning: the program's name, no notification replaced, the icon's
 // name, the summary, the body (the count and the clock time of its shutdown), the buttons, the
@@ -72,8 +76,7 @@ struct warned_window {
     warned_window(const main_window &ui, std::chrono::milliseconds pause)
         : ui(ui), host(qt_status_line_host(ui.entry_3)),
           warning([window = ui.window] { return window->windowIcon(); },
-                  recorded(answers_in_window(ui.window, ui.entry_3, host)),
-                  [] { return warned_at; })
+                  recorded(answers_in_window(ui.window, ui.entry_3, host)), warning_clock)
     {
         warn_before_shutdown(host, warning);
         ticker = std::make_unique<countdown_ticker>(

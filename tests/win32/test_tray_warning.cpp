@@ -75,6 +75,10 @@ struct recorded_tray {
 // The warning's clock: 3 January 2027, 15:39:30, in UTC, the time zone of these tests.
 const std::chrono::system_clock::time_point warned_at =
     std::chrono::system_clock::from_time_t(1798990770);
+std::chrono::system_clock::time_point warning_clock()
+{
+    return warned_at;
+}
 
 void use_utc()
 {
@@ -90,8 +94,8 @@ struct tray_fixture {
               use_utc();
               tray.takes_icons = tray_takes_icons;
               const auto postpone = [host] { return postpone_count(host); };
-              warning = std::make_unique<tray_warning>(ui, postpone, tray.recorder(),
-                                                       [] { return warned_at; });
+              warning =
+                  std::make_unique<tray_warning>(ui, postpone, tray.recorder(), warning_clock);
               warn_before_shutdown(host, *warning);
               stand_in_for_window(ui, *warning);
           })
