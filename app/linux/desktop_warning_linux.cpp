@@ -273,7 +273,7 @@ struct desktop_warning::notifications {
         if (told_not_shown)
             return;
         told_not_shown = true;
-        write_diagnostic_line(u"shutdown-timer: no desktop notification service showed the "
+        write_diagnostic_line(u"no desktop notification service showed the "
                               u"warning before the shutdown; the count goes on");
     }
 };
