@@ -117,6 +117,8 @@ class test_desktop_warning : public QObject
     void withdrawn_before_the_service_answers_data();
     void withdrawn_before_the_service_answers();
     void where_closing_leaves_the_bubble_up();
+    void the_server_is_the_owner_not_a_replys_sender();
+    void a_server_that_takes_the_service_over();
     void no_service_holds_up_nothing_data();
     void no_service_holds_up_nothing();
 
@@ -334,6 +336,61 @@ void test_desktop_warning::where_closing_leaves_the_bubble_up()
     QTRY_COMPARE(log.lines(), taken_down);
     let_turns_pass(slow_pause, 5);
     QCOMPARE(log.lines(), taken_down);
+}
+
+// QtDBus 6.8 gives a reply no sender; here the replies come from another connection than the one
+// that owns the service and sends the signals. The server is the owner that the bus names: its
+// 取消关机 stops the count, and a withdrawn warning is replaced and closed there.
+void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
+{
+    stand_ins service(QStringLiteral(STAND_IN), log,
+                      {QStringLiteral("--replies-from-elsewhere"),
+                       QStringLiteral("--server-name=Notification Daemon")});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"),
+                             notified(QStringLiteral("59秒后关机"), 1)};
+    QTRY_COMPARE(log.lines(), warned);
+
+    service.tell("invoke 1 cancel");
+    QTRY_COMPARE(counting.line(), to_qstring(idle_text));
+
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.count_of(notified(QStringLiteral("59秒后关机"), 2)), 1);
+    counting.ui.entry_3->clear();
+    QTRY_COMPARE(log.count_of(closed(2)), 1);
+    QCOMPARE(log.lines().filter(QStringLiteral("Notify 定时关机 2 ")).size(), 1);
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(counting.commands_given(), 0);
+}
+
+// Another server takes the service's name over while the warning shows: the old one's
+// notification is closed, the warning shows again on the new one, and only the new one's buttons
+// count, though both number their notifications alike.
+void test_desktop_warning::a_server_that_takes_the_service_over()
+{
+    stand_ins first(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(first.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry_3->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+
+    const shared_log second_log{work->filePath(QStringLiteral("second log"))};
+    stand_ins second(QStringLiteral(STAND_IN), second_log, {QStringLiteral("--replace")});
+    QVERIFY(second.ready);
+    QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)});
+    QTRY_COMPARE(second_log.lines(), warned_at_once);
+
+    first.tell("invoke 1 cancel");
+    QTRY_COMPARE(log.count_of(QStringLiteral("invoked 1 cancel")), 1);
+    let_turns_pass(slow_pause, 3);
+    QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
+
+    second.tell("invoke 1 cancel");
+    QTRY_COMPARE(counting.line(), to_qstring(idle_text));
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(counting.commands_given(), 0);
 }
 
 void test_desktop_warning::no_service_holds_up_nothing_data()
