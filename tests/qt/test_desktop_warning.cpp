@@ -348,7 +348,7 @@ void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
                        QStringLiteral("--server-name=Notification Daemon")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"),
                              notified(QStringLiteral("59秒后关机"), 1)};
     QTRY_COMPARE(log.lines(), warned);
@@ -356,9 +356,9 @@ void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
     service.tell("invoke 1 cancel");
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.count_of(notified(QStringLiteral("59秒后关机"), 2)), 1);
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(log.count_of(closed(2)), 1);
     QCOMPARE(log.lines().filter(QStringLiteral("Notify 定时关机 2 ")).size(), 1);
     let_turns_pass(slow_pause, 5);
@@ -373,7 +373,7 @@ void test_desktop_warning::a_server_that_takes_the_service_over()
     stand_ins first(QStringLiteral(STAND_IN), log, {});
     QVERIFY(first.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
 
     const shared_log second_log{work->filePath(QStringLiteral("second log"))};
