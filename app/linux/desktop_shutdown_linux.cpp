@@ -1,6 +1,6 @@
 #include "desktop_shutdown.h"
 
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "app/linux/shutdown_routes.h"
 #include "text/diagnostic_line.h"
 

@@ -1,7 +1,7 @@
 #include "desktop_warning.h"
 
 #include "app/linux/dbus_call.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "app/warning_texts.h"
 #include "text/diagnostic_line.h"
 

@@ -2,7 +2,7 @@
 #include "app/linux/desktop_warning.h"
 #include "app/linux/display_platform.h"
 #include "app/linux/keep_awake.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "app/linux/session_lock.h"
 #include "app/qt/after_first_frame.h"
 #include "app/qt/assets_folder.h"

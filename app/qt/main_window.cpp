@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"

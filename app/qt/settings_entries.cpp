@@ -1,6 +1,6 @@
 #include "settings_entries.h"
 
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/set_action.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"

@@ -1,7 +1,7 @@
 #include "test_seed.h"
 #include "test_window_fixture.h"
 
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
 #include "countdown/set_action.h"
