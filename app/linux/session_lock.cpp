@@ -258,15 +258,44 @@ bool ask_running_copy(const sockaddr_un &address, const std::string &activation_
 
 } // namespace
 
+// Which file a name stood for when this copy made it.
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+namespace
+{
+
+std::optional<file_identity> identity_at(const std::string &path)
+{
+    struct stat status = {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return file_identity{status.st_dev, status.st_ino};
+}
+
+// Whether the name still stands for the file this copy made. A clean-up of the runtime folder may
+// have removed it while this copy ran, and a later start then made its own under the same name.
+bool still_made_by_this_copy(const std::string &path, const file_identity &made)
+{
+    const std::optional<file_identity> now = identity_at(path);
+    return now && now->device == made.device && now->inode == made.inode;
+}
+
+} // namespace
+
 // The socket the only copy listens on. Its name goes with it, so that a later start finds nobody
-// to ask and waits for the lock instead.
+// to ask and waits for the lock instead; but only while it is this copy's own socket, never one
+// that another copy made after a clean-up removed this one's.
 struct listening_socket {
     unique_fd socket;
     std::string path;
+    file_identity made;
 
     ~listening_socket()
     {
-        if (socket.is_open())
+        if (socket.is_open() && still_made_by_this_copy(path, made))
             ::unlink(path.c_str());
     }
 };
@@ -293,7 +322,11 @@ std::shared_ptr<listening_socket> listen_on(const session_files &files)
     auto listener = std::make_shared<listening_socket>();
     listener->socket = std::move(made);
     listener->path = files.socket_path;
-    if (::listen(listener->socket.get(), most_requests_at_once) != 0) {
+    // Made just now, under the lock: no other copy may have put its own in its place yet.
+    const std::optional<file_identity> identity = identity_at(files.socket_path);
+    if (identity)
+        listener->made = *identity;
+    if (!identity || ::listen(listener->socket.get(), most_requests_at_once) != 0) {
         say_check_failed(failure_at(files.socket_path));
         return nullptr;
     }

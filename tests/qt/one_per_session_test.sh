@@ -93,6 +93,27 @@ for round in 1 2 3 4 5; do
     stop_program
 done
 
+echo "After a clean-up removed the lock and the socket, closing the copy that made them leaves the next one's"
+start_program "$program"
+first=$pid
+first_window=$window
+rm "$XDG_RUNTIME_DIR/shutdown-timer.lock" "$XDG_RUNTIME_DIR/shutdown-timer.socket"
+# Nothing tells this start that a copy runs: it opens a second window.
+start_program "$program"
+second=$pid
+# The second window lies over the first, in the same place.
+xdotool windowraise "$first_window"
+window=$first_window
+click_close
+pid=$first
+wait_for 30 has_ended || fail "the first copy did not end on its close button"
+wait "$first" || fail "the first copy ended with $?"
+pid=$second
+[[ -S "$XDG_RUNTIME_DIR/shutdown-timer.socket" ]] || fail "closing the first copy removed the second's socket"
+another_start "$work/elsewhere"
+[[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows"
+stop_program
+
 echo "Without a runtime folder the program starts all the same, and says why"
 env -u XDG_RUNTIME_DIR "$program" 2> "$work/stderr.log" &
 pid=$!

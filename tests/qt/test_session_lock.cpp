@@ -160,6 +160,7 @@ class test_session_lock : public QObject
     void start_runs_when_the_runtime_folder_is_unsafe();
     void idle_connections_are_few_and_dropped();
     void listens_again_after_a_failed_accept();
+    void closing_copy_leaves_another_copys_socket();
 
   private:
     session_place place(const char *token = "") const
@@ -413,6 +414,29 @@ void test_session_lock::listens_again_after_a_failed_accept()
              error.constData());
     QTRY_VERIFY_WITH_TIMEOUT(answered(waiting), 30000);
     ::close(waiting);
+}
+
+// A clean-up of the runtime folder removed the lock and the socket while a copy ran, and a start
+// made its own and opened a second window. Closing the first copy took the second's socket away,
+// and the start after that waited its 10 s and opened a third window.
+void test_session_lock::closing_copy_leaves_another_copys_socket()
+{
+    session_lock first;
+    run_as_the_only_copy(first);
+    QPointer<QWidget> first_window = window;
+    QVERIFY(QFile::remove(runtime->filePath(QStringLiteral("shutdown-timer.lock"))));
+    QVERIFY(QFile::remove(socket_path()));
+
+    session_lock second;
+    run_as_the_only_copy(second);
+    QVERIFY(window != first_window);
+    delete first_window;
+    first = {};
+    QVERIFY(QFile::exists(socket_path()));
+
+    std::future<session_lock> third = start_beside(place());
+    QTRY_VERIFY_WITH_TIMEOUT(has_ended(third), 30000);
+    QVERIFY(third.get().handed_over);
 }
 
 QTEST_MAIN(test_session_lock)
