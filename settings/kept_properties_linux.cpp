@@ -76,10 +76,10 @@ std::optional<std::string> take_properties(int replaced, const std::string &repl
     copy_failure failure{{note_copy_failure, nullptr, nullptr}, {}};
     // The mode with the access control list, whose mask is what the mode shows as the group's
     // bits; then the other attributes, those of the list left out as libattr's rules say.
-    if (perm_copy_fd(replaced_path.c_str(), replaced, made_path.c_str(), made, &failure.context) !=
-            0 ||
-        attr_copy_fd(replaced_path.c_str(), replaced, made_path.c_str(), made, nullptr,
-                     &failure.context) != 0)
+    const char *from = replaced_path.c_str();
+    const char *to = made_path.c_str();
+    if (perm_copy_fd(from, replaced, to, made, &failure.context) != 0 ||
+        attr_copy_fd(from, replaced, to, made, nullptr, &failure.context) != 0)
         return failure.reason.empty() ? std::string(std::strerror(errno)) : failure.reason;
     take_flags(replaced, made);
     return std::nullopt;

@@ -14,6 +14,7 @@
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -232,8 +233,7 @@ void test_settings_disk_faults::file_system_without_access_control_lists()
     if (!disk.is_mounted())
         QSKIP("this machine does not let root mount a file system");
     write_file(settings_path(), "time=120");
-    QVERIFY(QFile::setPermissions(settings_path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                       QFile::ReadGroup | QFile::WriteGroup));
+    QVERIFY(::chmod(QFile::encodeName(settings_path()).constData(), 0640) == 0);
     const QFile::Permissions before = QFile::permissions(settings_path());
     QTemporaryDir elsewhere;
     standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
