@@ -41,7 +41,7 @@ void enter_home_folder_if_asked(int argc, char *argv[])
     if (!home.empty() && ::chdir(home.c_str()) == 0)
         return;
     const char *reason = home.empty() ? "the user has no home folder" : std::strerror(errno);
-    write_diagnostic_line(u"shutdown-timer: cannot start in the home folder " +
-                          decode_utf8_replacing(home) + u" (" + decode_utf8_replacing(reason) +
+    write_diagnostic_line(u"cannot start in the home folder " + decode_utf8_replacing(home) +
+                          u" (" + decode_utf8_replacing(reason) +
                           u"); the settings file stays in the working folder");
 }
