@@ -228,7 +228,7 @@ struct tray_warning::notification_area {
         if (!minimised && !warning_on)
             return;
         shown = false;
-        const std::u16string line = entry_text(ui.entry_3.control);
+        const std::u16string line = entry_text(ui.control(window_part::status_line));
         add_icon(warning_on ? &line : nullptr);
     }
 

@@ -382,7 +382,7 @@ TEST_CASE("an icon that the notification area did not take is added once the are
     }
     SUBCASE("the warning's")
     {
-        replace_entry_text(icon.ui.entry_3.control, u"60");
+        replace_entry_text(icon.ui.control(window_part::status_line), u"60");
         warning = true;
     }
     const std::vector<DWORD> refused{NIM_ADD, NIM_MODIFY};
