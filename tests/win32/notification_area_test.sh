@@ -4,8 +4,10 @@
 # Wine's explorer.exe keeps its notification area for the whole session and never announces it,
 # so tray_probe.exe stands in for a shell that starts again: it takes the icon out of the area, as
 # a new area would not have it, and announces the area to every top-level window as Explorer does
-# (the registered message "TaskbarCreated"). A window manager runs on the display, as on a
-# desktop: without one, Wine waits 2 s for each window it hides, the last icon's tray among them.
+# (the registered message "TaskbarCreated"). Last, with Wine's explorer.exe ended (it cannot be
+# started again in the session), the probe is itself a new notification area that announces
+# itself. A window manager runs on the display, as on a desktop: without one, Wine waits 2 s for
+# each window it hides, the last icon's tray among them.
 #   notification_area_test.sh PROGRAM.exe WINDOW_PROBE.exe TRAY_PROBE.exe
 set -euo pipefail
 
@@ -36,6 +38,17 @@ minimise() {
     wait_for 10 has_icon_place || fail "the icon is not in Wine's tray window"
 }
 milliseconds() { date +%s%3N; }
+# The explorer.exe of the test's own prefix, which keeps Wine's notification area.
+wine_explorer() {
+    local candidate
+    for candidate in $(pgrep -f 'explorer.exe /desktop'); do
+        if tr '\0' '\n' < "/proc/$candidate/environ" 2> /dev/null |
+            grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+            echo "$candidate"
+        fi
+    done
+}
+has_no_explorer() { [[ -z "$(wine_explorer)" ]]; }
 
 openbox --sm-disable > "$work/openbox.log" 2>&1 &
 has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; }
@@ -70,5 +83,17 @@ wait "$pid" || fail "the program exited with status $?"
 
 echo "Started again, the program runs: the first copy left no lock behind"
 start_program
+
+echo "With no notification area, the minimised window's icon comes once a new one announces itself"
+explorer=$(wine_explorer)
+[[ -n "$explorer" ]] || fail "no explorer.exe in the prefix"
+kill "$explorer"
+wait_for 10 has_no_explorer || fail "explorer.exe still runs"
+click_at 35 14
+wait_for 10 is_iconic yes || fail "not minimised"
+icon_is no || fail "an icon with no notification area"
+tray stand-in || fail "the new notification area got no icon within 10 s"
+wait_for 10 is_iconic no || fail "a click on the icon in the new area did not restore the window"
 stop_program
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
 echo "PASS"
