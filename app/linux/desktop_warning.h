@@ -26,8 +26,8 @@ struct warning_answers {
     std::function<void(const QByteArray &activation_token)> bring_window_forward;
 };
 
-// status_line is the ticker's view of the same line, through which 推迟10分钟 rewrites it as a turn
-// does.
+// host is the ticker's view of the same status line, through which 推迟10分钟 rewrites it as a
+// turn does.
 inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line,
                                          const status_line_host &host)
 {
