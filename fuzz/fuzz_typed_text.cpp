@@ -155,14 +155,14 @@ void check_turn(const std::u16string &line)
     }
     const turn_decision turn = decide_turn(line);
     const std::optional<std::int64_t> shown = shown_number(line);
-    require(count_runs_after(turn) == (!turn.shut_down && turn.new_text && shown.has_value()),
+    require(count_runs_after(turn) == (shown && *shown > 0),
             "a count runs after a turn exactly when the turn counted a number down");
     if (turn.shut_down) {
         require(!turn.new_text, "a shutdown leaves the line as it is");
-        require(shown && *shown <= 0, "a shutdown only for a number of zero or less");
+        require(shown == 0, "a shutdown only for a number of zero");
         return;
     }
-    require(!(shown && *shown <= 0), "a number of zero or less shuts down");
+    require(shown != 0, "a number of zero shuts down");
     if (!turn.new_text) {
         require(line == idle_text || line == shutdown_failed_text,
                 "only the idle text and the failure text are left alone");
@@ -172,8 +172,9 @@ void check_turn(const std::u16string &line)
         require(*turn.new_text == idle_text, "an empty line gets the idle text");
         return;
     }
-    if (!shown) {
-        require(*turn.new_text == bad_count_text, "a line without a number gets the bad count");
+    if (!shown || *shown < 0) {
+        require(*turn.new_text == bad_count_text,
+                "a line without a number, or with a negative one, gets the bad count");
         return;
     }
     require(*turn.new_text == countdown_text(*shown - 1),
@@ -192,8 +193,10 @@ void check_count(std::int64_t seconds)
     if (seconds > 0)
         require(!turn.shut_down && turn.new_text == countdown_text(seconds - 1),
                 "a count above zero always goes down by exactly one");
+    else if (seconds == 0)
+        require(turn.shut_down && !turn.new_text, "a count of zero shuts down");
     else
-        require(turn.shut_down && !turn.new_text, "a count of zero or less shuts down");
+        require(!turn.shut_down && turn.new_text == bad_count_text, "a negative count is a typo");
 
     require(parse_settings(settings_text(seconds)) == seconds, "a saved duration reads back");
 
