@@ -1,10 +1,14 @@
 #include "qt_status_line.h"
 
+#include "app/linux/program_change.h"
 #include "app/linux/qt_text.h"
+#include "countdown/line_selection.h"
 #include "countdown/work_queue.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
@@ -22,15 +26,96 @@ void drop_accessibility_update(QAccessibleEvent *) {}
 // would be spoken each second. The ticker's rewrites are kept from them; the line's text can
 // still be read whenever it is asked for, and what the user types or the set button writes is
 // reported as usual.
-void rewrite_unannounced(QLineEdit *line, const QString &text)
+void unannounced(const std::function<void()> &change)
 {
     const QAccessible::UpdateHandler previous =
         QAccessible::installUpdateHandler(drop_accessibility_update);
-    line->setText(text);
+    change();
     QAccessible::installUpdateHandler(previous);
 }
 
+line_selection selection_in(const QLineEdit *line)
+{
+    const auto cursor = std::size_t(line->cursorPosition());
+    if (!line->hasSelectedText())
+        return {cursor, cursor};
+    const auto start = std::size_t(line->selectionStart());
+    const auto end = std::size_t(line->selectionEnd());
+    return {cursor == start ? end : start, cursor};
+}
+
+void select_in(QLineEdit *line, line_selection selection)
+{
+    if (selection.anchor == selection.cursor)
+        line->setCursorPosition(int(selection.cursor));
+    else
+        line->setSelection(int(selection.anchor), int(selection.cursor) - int(selection.anchor));
+}
+
+// What has changed the line's text other than the program itself, and whether an input method's
+// composition is open in it now.
+struct outside_changes {
+    std::optional<std::chrono::steady_clock::time_point> last_change;
+    bool composing = false;
+};
+
+// Follows the line's changes: textChanged comes for every change to its text, whether typed,
+// pasted, undone or set through the accessibility interface (which calls setText, as the program
+// does, so the program marks its own); an input method's pre-edit is no part of the text and
+// comes only as input method events.
+class line_change_watch : public QObject
+{
+  public:
+    line_change_watch(QLineEdit *line, std::shared_ptr<outside_changes> changes)
+        : QObject(line), changes(std::move(changes))
+    {
+        const auto on_text_changed = [this, line] {
+            if (!program_is_changing(line))
+                note_change();
+        };
+        connect(line, &QLineEdit::textChanged, this, on_text_changed);
+        line->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::InputMethod) {
+            const auto *input = static_cast<const QInputMethodEvent *>(event);
+            const bool was_composing = changes->composing;
+            changes->composing = !input->preeditString().isEmpty();
+            if (changes->composing || was_composing || !input->commitString().isEmpty())
+                note_change();
+        } else if (event->type() == QEvent::FocusOut && changes->composing) {
+            // The input method ends a composition when the line loses the focus, whether or not
+            // it says so.
+            changes->composing = false;
+            note_change();
+        }
+        return false;
+    }
+
+  private:
+    void note_change() { changes->last_change = std::chrono::steady_clock::now(); }
+
+    std::shared_ptr<outside_changes> changes;
+};
+
 } // namespace
+
+void rewrite_status_line(QLineEdit *entry_3, const std::u16string &text)
+{
+    const bool in_use = entry_3->window()->focusWidget() == entry_3;
+    const std::u16string old_text = to_u16string(entry_3->text());
+    const line_selection before = selection_in(entry_3);
+    const auto rewrite = [&] {
+        entry_3->setText(to_qstring(text));
+        if (in_use)
+            select_in(entry_3, selection_after_rewrite(old_text, text, before));
+    };
+    const auto unannounced_rewrite = [&] { unannounced(rewrite); };
+    change_as_program(entry_3, unannounced_rewrite);
+}
 
 status_line_host qt_status_line_host(QLineEdit *entry_3)
 {
@@ -64,17 +149,20 @@ status_line_host qt_status_line_host(QLineEdit *entry_3)
     };
     host.write_line = [line](const std::u16string &text) {
         if (line)
-            rewrite_unannounced(line, to_qstring(text));
+            rewrite_status_line(line, text);
     };
     host.when_line_gone = [entry_3](std::function<void()> line_gone) {
         QObject::connect(entry_3, &QObject::destroyed, std::move(line_gone));
     };
-    // textEdited comes for what the user types, pastes, cuts or undoes, and not for setText, by
-    // which the ticker and the set button write the line.
-    const auto changed_by_user =
-        std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
-    QObject::connect(entry_3, &QLineEdit::textEdited,
-                     [changed_by_user] { *changed_by_user = std::chrono::steady_clock::now(); });
-    host.last_changed_by_user = [changed_by_user] { return *changed_by_user; };
+    // An open composition is a change going on: the count waits until it has ended, and the line
+    // is not rewritten under it, which would wipe it.
+    const auto changes = std::make_shared<outside_changes>();
+    new line_change_watch(entry_3, changes);
+    host.last_changed_by_user =
+        [changes]() -> std::optional<std::chrono::steady_clock::time_point> {
+        if (changes->composing)
+            return std::chrono::steady_clock::now();
+        return changes->last_change;
+    };
     return host;
 }
