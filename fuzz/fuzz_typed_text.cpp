@@ -4,6 +4,7 @@
 // through the number reading, one turn of the status line, the set arithmetic and the settings
 // text, and every property that must always hold is checked; a broken one aborts with its name.
 
+#include "countdown/line_selection.h"
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
 #include "settings/settings_file.h"
@@ -145,6 +146,23 @@ void check_ascii_reading(const std::string &bytes)
                 "ASCII text reads as the whole-number rules say");
 }
 
+// Where the user's cursor and selection go when a turn rewrites the line: always within the new
+// text, and a whole-line selection stays whole.
+void check_selection_after_rewrite(const std::u16string &line, const std::u16string &new_text)
+{
+    const std::size_t places[] = {0, line.size() / 3, line.size() / 2, line.size()};
+    for (const std::size_t anchor : places)
+        for (const std::size_t cursor : places) {
+            const line_selection after = selection_after_rewrite(line, new_text, {anchor, cursor});
+            require(after.anchor <= new_text.size() && after.cursor <= new_text.size(),
+                    "the cursor and selection stay within the rewritten line");
+        }
+    if (!line.empty())
+        require(selection_after_rewrite(line, new_text, {0, line.size()}) ==
+                    line_selection{0, new_text.size()},
+                "a whole-line selection stays whole");
+}
+
 // One turn of the countdown over any text in the status line.
 void check_turn(const std::u16string &line)
 {
@@ -163,6 +181,8 @@ void check_turn(const std::u16string &line)
         return;
     }
     require(shown != 0, "a number of zero shuts down");
+    if (turn.new_text)
+        check_selection_after_rewrite(line, *turn.new_text);
     if (!turn.new_text) {
         require(line == idle_text || line == shutdown_failed_text,
                 "only the idle text and the failure text are left alone");
