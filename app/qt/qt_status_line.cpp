@@ -1,9 +1,9 @@
 #include "qt_status_line.h"
 
 #include "app/linux/program_change.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
+#include "app/work_queue.h"
 #include "countdown/line_selection.h"
-#include "countdown/work_queue.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -103,18 +103,18 @@ class line_change_watch : public QObject
 
 } // namespace
 
-void rewrite_status_line(QLineEdit *entry_3, const std::u16string &text)
+void rewrite_status_line(QLineEdit *status_line, const std::u16string &text)
 {
-    const bool in_use = entry_3->window()->focusWidget() == entry_3;
-    const std::u16string old_text = to_u16string(entry_3->text());
-    const line_selection before = selection_in(entry_3);
+    const bool in_use = status_line->window()->focusWidget() == status_line;
+    const std::u16string old_text = to_u16string(status_line->text());
+    const line_selection before = selection_in(status_line);
     const auto rewrite = [&] {
-        entry_3->setText(to_qstring(text));
+        status_line->setText(to_qstring(text));
         if (in_use)
-            select_in(entry_3, selection_after_rewrite(old_text, text, before));
+            select_in(status_line, selection_after_rewrite(old_text, text, before));
     };
     const auto unannounced_rewrite = [&] { unannounced(rewrite); };
-    change_as_program(entry_3, unannounced_rewrite);
+    change_as_program(status_line, unannounced_rewrite);
 }
 
 status_line_host qt_status_line_host(QLineEdit *entry_3)

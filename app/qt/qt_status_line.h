@@ -15,4 +15,4 @@ status_line_host qt_status_line_host(QLineEdit *entry_3);
 // Rewrites the status line as the program's own change, unannounced: a turn's new count, or any
 // other count the program puts in while the user may be in the line. Where the line has the focus
 // in its window, the user's cursor and selection stay in place among the digits.
-void rewrite_status_line(QLineEdit *entry_3, const std::u16string &text);
+void rewrite_status_line(QLineEdit *status_line, const std::u16string &text);

@@ -19,7 +19,7 @@ line_selection selection_in(HWND entry)
 
 bool line_in_use(const main_window &ui)
 {
-    const HWND line = ui.entry_3.control;
+    const HWND line = ui.control(window_part::status_line);
     return GetFocus() == line || (GetActiveWindow() != ui.window && ui.last_focus == line);
 }
 
@@ -27,7 +27,7 @@ bool line_in_use(const main_window &ui)
 
 void rewrite_status_line(main_window &ui, const std::u16string &text)
 {
-    const HWND line = ui.entry_3.control;
+    const HWND line = ui.control(window_part::status_line);
     const bool in_use = line_in_use(ui);
     const std::u16string old_text = entry_text(line);
     const line_selection before = selection_in(line);
@@ -51,7 +51,7 @@ status_line_host win32_status_line_host(main_window &ui,
     host.read_line = [window]() -> std::optional<std::u16string> {
         if (window->closing)
             return std::nullopt;
-        return entry_text(window->entry_3.control);
+        return entry_text(window->control(window_part::status_line));
     };
     host.write_line = [window](const std::u16string &text) {
         if (!window->closing)
@@ -64,7 +64,7 @@ status_line_host win32_status_line_host(main_window &ui,
     // An open composition is a change going on: the count waits until it has ended, and the line
     // is not rewritten under it, which would wipe it.
     host.last_changed_by_user = [window]() -> std::optional<std::chrono::steady_clock::time_point> {
-        if (is_composing(window->entry_3.control))
+        if (is_composing(window->control(window_part::status_line)))
             return std::chrono::steady_clock::now();
         return window->line_changed_by_user;
     };
