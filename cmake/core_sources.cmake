@@ -12,6 +12,7 @@ set(core_sources
     ${core_source_root}/text/whole_number.cpp
     ${core_source_root}/settings/settings_file.cpp
     ${core_source_root}/settings/settings_store.cpp
+    ${core_source_root}/countdown/line_selection.cpp
     ${core_source_root}/countdown/postponement.cpp
     ${core_source_root}/countdown/set_action.cpp
     ${core_source_root}/countdown/shutdown_clock.cpp

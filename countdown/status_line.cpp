@@ -43,9 +43,10 @@ turn_decision decide_turn(std::u16string_view text, std::optional<std::u16string
         return {};
 
     const std::optional<std::int64_t> seconds = seconds_in_line(text);
-    if (!seconds)
+    // A negative count is a typo, as it is for set, and never a reason to power off.
+    if (!seconds || *seconds < 0)
         return {std::u16string(bad_count_text), false, std::nullopt};
-    if (*seconds <= 0)
+    if (*seconds == 0)
         return {std::nullopt, true, std::nullopt};
     return {countdown_text(*seconds - 1), false, *seconds - 1};
 }

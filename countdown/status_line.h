@@ -10,7 +10,7 @@
 inline constexpr std::u16string_view countdown_suffix = u"秒后关机";
 // Shown while no count is set.
 inline constexpr std::u16string_view idle_text = u"x秒后关机，by.Morvane";
-// Replaces a status line that holds no number.
+// Replaces a status line that holds no number, or a negative one.
 inline constexpr std::u16string_view bad_count_text = u"xx秒后关机";
 // Shown when the system or the desktop refused the shutdown that a count asked for.
 inline constexpr std::u16string_view shutdown_failed_text = u"关机失败";

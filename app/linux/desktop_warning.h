@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/linux/bring_forward.h"
+#include "app/linux/program_change.h"
 #include "countdown/postponement.h"
 #include "countdown/ticker.h"
 
@@ -34,8 +35,10 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
     const QPointer<QWidget> shown(window);
     const QPointer<QLineEdit> line(status_line);
     return {[line] {
-                if (line)
-                    line->clear();
+                if (!line)
+                    return;
+                const auto clear = [&line] { line->clear(); };
+                change_as_program(line, clear);
             },
             [host] { return postpone_count(host); },
             [shown](const QByteArray &activation_token) {

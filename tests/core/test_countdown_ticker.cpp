@@ -353,7 +353,7 @@ TEST_CASE("what is left in the line once the user has finished")
         std::size_t requests;
     } cases[] = {
         {"a typed 0 asks once", u"0", u"0", 1},
-        {"a typed negative count asks once", u"-5", u"-5", 1},
+        {"a typed negative count is a typo", u"-5", std::u16string(bad_count_text), 0},
         {"a cleared line turns idle", u"", std::u16string(idle_text), 0},
         {"letters turn bad", u"ab", std::u16string(bad_count_text), 0},
     };

@@ -254,7 +254,9 @@ void test_desktop_warning::buttons()
         QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     } else {
         QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
+        // The user's own clearing holds the count for a while, as typing does.
         counting.ui.entry(window_part::status_line)->clear();
+        QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     }
     let_turns_pass(slow_pause, 5);
     QCOMPARE(counting.line(), to_qstring(idle_text));

@@ -128,6 +128,42 @@ sleep 3
 stop_program
 rm calls.log
 
+echo "Text set from another program a character at a time, over a running count, waits for it"
+start_program
+type_into 200 198 600
+wait_for 30 runs_from 600 || fail "no count: '$(text_of $status_line)'"
+for entered in 1 10 100; do
+    probe settext $status_line $entered
+    sleep 1.3
+done
+wait_for 30 runs_from 100 || fail "entered from outside: '$(text_of $status_line)'"
+[[ $(calls) -eq 0 ]] || fail "entered from outside, shutdown called: $(cat calls.log)"
+
+echo "Over a running count, a turn keeps the cursor and the selection, and a negative count is a typo"
+# The cursor after the first digit stays there through a turn: BackSpace takes that digit.
+type_into 200 198 600
+wait_for 30 runs_from 600 || fail "no count: '$(text_of $status_line)'"
+xdotool key Home Right
+sleep 1.6
+xdotool key BackSpace
+wait_for 30 runs_from 100 || fail "BackSpace after a turn left '$(text_of $status_line)'"
+# xdotool would read a typed "-30" as an option: the minus goes as its key.
+type_into 200 198 30
+xdotool key Home minus
+wait_for 30 text_is $status_line "xx秒后关机" || fail "a typed -30 left '$(text_of $status_line)'"
+sleep 3
+[[ $(calls) -eq 0 ]] || fail "a typed -30 asked for the shutdown: $(cat calls.log)"
+# The whole line selected stays selected through a turn: what is typed next replaces it.
+type_into 200 198 600
+wait_for 30 runs_from 600 || fail "no count: '$(text_of $status_line)'"
+xdotool key ctrl+a
+sleep 1.6
+xdotool type 10
+wait_for 30 runs_from 10 || fail "typed over a selection after a turn: '$(text_of $status_line)'"
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+stop_program
+rm -f calls.log
+
 echo "A shutdown command that fails shows 关机失败, which later turns leave alone"
 SHUTDOWN_STAND_IN_STATUS=1 start_program
 type_into 200 198 1
