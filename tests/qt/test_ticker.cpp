@@ -406,7 +406,7 @@ void test_ticker::count_running_told_once_for_each_change()
 
 // Typing, a paste, an undo, text set or inserted through the accessibility interface and an input
 // method's composition are the user's changes; the rewrites of the ticker, the set button and the
-// warning's cancel, and the keyboard focus, are none.
+// warning's cancel and postponement, and the keyboard focus, are none.
 void test_ticker::only_the_users_changes_are_told()
 {
     const main_window ui = build();
@@ -415,9 +415,11 @@ void test_ticker::only_the_users_changes_are_told()
     const status_line_host host = qt_status_line_host(line);
     QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
     host.write_line(u"499秒后关机");
-    answers_in_window(ui.window, line).cancel_count();
+    answers_in_window(ui.window, line, host).cancel_count();
     QCOMPARE(line->text(), QString());
     host.write_line(u"499秒后关机");
+    answers_in_window(ui.window, line, host).postpone_count();
+    QCOMPARE(line->text(), QStringLiteral("1099秒后关机"));
     line->setFocus();
     QCOMPARE(host.last_changed_by_user(), std::nullopt);
 
