@@ -3,12 +3,20 @@
 #include "text/diagnostic_line.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
+#include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -41,6 +49,39 @@ bool compositor_answers()
     return connected;
 }
 
+// Whether a plugin serves the platform: Qt knows a plugin by the keys in its metadata, which it
+// reads without loading the plugin.
+bool plugin_serves(const QString &plugin, const QString &platform)
+{
+    const QJsonObject metadata = QPluginLoader(plugin).metaData();
+    const QJsonArray keys = metadata.value(QStringLiteral("MetaData"))
+                                .toObject()
+                                .value(QStringLiteral("Keys"))
+                                .toArray();
+    const auto is_platform = [&platform](const QJsonValue &key) {
+        return key.toString().compare(platform, Qt::CaseInsensitive) == 0;
+    };
+    return std::any_of(keys.begin(), keys.end(), is_platform);
+}
+
+// Whether a platform plugin for Wayland is where Qt looks for one: the folder that
+// QT_QPA_PLATFORM_PLUGIN_PATH names, then "platforms" in each of Qt's plugin folders.
+bool wayland_plugin_installed()
+{
+    QStringList folders;
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders.append(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
+    for (const QString &plugin_folder : QCoreApplication::libraryPaths())
+        folders.append(plugin_folder + QStringLiteral("/platforms"));
+    for (const QString &folder : std::as_const(folders)) {
+        const QDir plugins(folder);
+        for (const QString &file : plugins.entryList(QDir::Files))
+            if (plugin_serves(plugins.filePath(file), QStringLiteral("wayland")))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool choose_display_platform()
@@ -48,13 +89,23 @@ bool choose_display_platform()
     // A platform the user chose stands, such as offscreen, which needs no display.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    // Qt tries each in turn: X, when the compositor named does not answer.
-    if (wayland)
+    const bool x_display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool compositor = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && compositor_answers();
+    // Qt tries each in turn, X when Wayland fails all the same.
+    if (compositor && wayland_plugin_installed()) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland;xcb"));
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || (wayland && compositor_answers()))
         return true;
-    write_diagnostic_line(
-        u"shutdown-timer: no graphical display: start shutdown-timer from a desktop session");
+    }
+    // Named, since Qt would otherwise try Wayland alone in a session that says it is Wayland's.
+    if (x_display) {
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+        return true;
+    }
+    if (compositor)
+        write_diagnostic_line(u"shutdown-timer: no graphical display: Qt's Wayland platform plugin "
+                              u"(Debian's qt6-wayland) is not installed, and no X display is set");
+    else
+        write_diagnostic_line(
+            u"shutdown-timer: no graphical display: start shutdown-timer from a desktop session");
     return false;
 }
