@@ -5,10 +5,11 @@
 # its checks, the screenshot or the Windows build need; nothing when they are all there already.
 set -euo pipefail
 
-# qt6-wayland lets the program run natively in a Wayland session rather than through XWayland.
+# qt6-wayland lets the program run natively in a Wayland session rather than through XWayland;
+# libxcb1-dev is for its check, before Qt starts, that the X server answers.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
     fonts-noto-cjk
 )
 # Each option adds what one more kind of run needs.

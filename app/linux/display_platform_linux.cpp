@@ -1,6 +1,7 @@
 #include "display_platform.h"
 
 #include "text/diagnostic_line.h"
+#include "text/text_encoding.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <utility>
+#include <xcb/xcb.h>
 
 namespace
 {
@@ -82,6 +84,16 @@ bool wayland_plugin_installed()
     return false;
 }
 
+// Whether the X server that DISPLAY names takes a connection, its authorisation included: Qt's X
+// plugin aborts the program when it cannot connect.
+bool x_server_answers()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    const bool connected = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return connected;
+}
+
 } // namespace
 
 bool choose_display_platform()
@@ -89,7 +101,7 @@ bool choose_display_platform()
     // A platform the user chose stands, such as offscreen, which needs no display.
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
-    const bool x_display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const QByteArray x_display = qgetenv("DISPLAY");
     const bool compositor = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && compositor_answers();
     // Qt tries each in turn, X when Wayland fails all the same.
     if (compositor && wayland_plugin_installed()) {
@@ -97,13 +109,17 @@ bool choose_display_platform()
         return true;
     }
     // Named, since Qt would otherwise try Wayland alone in a session that says it is Wayland's.
-    if (x_display) {
+    if (!x_display.isEmpty() && x_server_answers()) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
         return true;
     }
     if (compositor)
-        write_diagnostic_line(u"shutdown-timer: no graphical display: Qt's Wayland platform plugin "
-                              u"(Debian's qt6-wayland) is not installed, and no X display is set");
+        write_diagnostic_line(
+            u"shutdown-timer: no graphical display: Qt's Wayland platform plugin "
+            u"(Debian's qt6-wayland) is not installed, and there is no X display");
+    else if (!x_display.isEmpty())
+        write_diagnostic_line(u"shutdown-timer: no graphical display: no X server answers at " +
+                              decode_utf8_replacing(x_display.toStdString()));
     else
         write_diagnostic_line(
             u"shutdown-timer: no graphical display: start shutdown-timer from a desktop session");

@@ -66,7 +66,7 @@ if [[ $mode == without-plugin ]]; then
         sh -c 'mount --bind "$1" "$2" && exec timeout 30 "$3"' sh \
         "$work/platforms" "$platforms" "$program") 2> "$work/stderr.log" || status=$?
     [[ $status -eq 1 ]] || fail "exit status $status: $(cat "$work/stderr.log")"
-    [[ "$(cat "$work/stderr.log")" == "shutdown-timer: no graphical display: Qt's Wayland platform plugin (Debian's qt6-wayland) is not installed, and no X display is set" ]] ||
+    [[ "$(cat "$work/stderr.log")" == "shutdown-timer: no graphical display: Qt's Wayland platform plugin (Debian's qt6-wayland) is not installed, and there is no X display" ]] ||
         fail "standard error: $(cat "$work/stderr.log")"
     [[ -z "$(ls "$work/run")" ]] || fail "left in the working directory: $(ls "$work/run")"
 
