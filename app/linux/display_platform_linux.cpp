@@ -115,13 +115,12 @@ bool choose_display_platform()
     }
     if (compositor)
         write_diagnostic_line(
-            u"shutdown-timer: no graphical display: Qt's Wayland platform plugin "
+            u"no graphical display: Qt's Wayland platform plugin "
             u"(Debian's qt6-wayland) is not installed, and there is no X display");
     else if (!x_display.isEmpty())
-        write_diagnostic_line(u"shutdown-timer: no graphical display: no X server answers at " +
+        write_diagnostic_line(u"no graphical display: no X server answers at " +
                               decode_utf8_replacing(x_display.toStdString()));
     else
-        write_diagnostic_line(
-            u"shutdown-timer: no graphical display: start shutdown-timer from a desktop session");
+        write_diagnostic_line(u"no graphical display: start shutdown-timer from a desktop session");
     return false;
 }
