@@ -94,6 +94,19 @@ bool x_server_answers()
     return connected;
 }
 
+// The one line for a start with nothing to show the window on.
+void say_why_none(bool compositor, const QByteArray &x_display)
+{
+    if (compositor)
+        write_diagnostic_line(u"no graphical display: Qt's Wayland platform plugin (Debian's "
+                              u"qt6-wayland) is not installed, and there is no X display");
+    else if (!x_display.isEmpty())
+        write_diagnostic_line(u"no graphical display: no X server answers at " +
+                              decode_utf8_replacing(x_display.toStdString()));
+    else
+        write_diagnostic_line(u"no graphical display: start shutdown-timer from a desktop session");
+}
+
 } // namespace
 
 bool choose_display_platform()
@@ -113,14 +126,6 @@ bool choose_display_platform()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
         return true;
     }
-    if (compositor)
-        write_diagnostic_line(
-            u"no graphical display: Qt's Wayland platform plugin "
-            u"(Debian's qt6-wayland) is not installed, and there is no X display");
-    else if (!x_display.isEmpty())
-        write_diagnostic_line(u"no graphical display: no X server answers at " +
-                              decode_utf8_replacing(x_display.toStdString()));
-    else
-        write_diagnostic_line(u"no graphical display: start shutdown-timer from a desktop session");
+    say_why_none(compositor, x_display);
     return false;
 }
