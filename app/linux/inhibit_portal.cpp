@@ -87,7 +87,8 @@ class portal_request : public QObject
     // refuses to be told: the hold is taken all the same, unnamed.
     void ask()
     {
-        call_async(this, bus, register_call(), [this](const QDBusMessage &) { inhibit(); });
+        const auto told_or_not = [this](const QDBusMessage &) { inhibit(); };
+        call_async(this, bus, register_call(), told_or_not);
     }
 
   public slots:
@@ -104,8 +105,8 @@ class portal_request : public QObject
             expected_handle = request_path(bus, token);
             listen(expected_handle);
         }
-        call_async(this, bus, inhibit_call(token),
-                   [this](const QDBusMessage &reply) { answered(reply); });
+        const auto on_reply = [this](const QDBusMessage &reply) { answered(reply); };
+        call_async(this, bus, inhibit_call(token), on_reply);
     }
 
     void listen(const QString &path)
@@ -146,10 +147,11 @@ class portal_request : public QObject
     void close()
     {
         ended = true;
+        const auto closed = [this](const QDBusMessage &) { deleteLater(); };
         call_async(this, bus,
                    QDBusMessage::createMethodCall(portal_service, handle, request_interface,
                                                   QStringLiteral("Close")),
-                   [this](const QDBusMessage &) { deleteLater(); });
+                   closed);
     }
 
     const QString token; // the request's handle token and its connection's name

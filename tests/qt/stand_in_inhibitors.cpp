@@ -288,8 +288,9 @@ class portal_stand_in : public QObject, protected QDBusContext
                     bool refuses, bool with_registry)
         : bus(bus), log(log), policy(policy), refuses(refuses), holds(bus, log, route)
     {
+        const auto registers = [this](const QString &app_id) { register_caller(app_id); };
         if (with_registry)
-            new registry_stand_in(this, [this](const QString &app_id) { register_caller(app_id); });
+            new registry_stand_in(this, registers);
     }
 
   public slots:
