@@ -27,7 +27,7 @@ fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 program=$(readlink -f "$1")
 work=$(mktemp -d)
-trap 'kill "${compositor:-}" 2>/dev/null || true; wait "${compositor:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill "${pid:-}" "${compositor:-}" 2>/dev/null || true; wait "${compositor:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 source "$here/../support/program_helpers.sh"
 
