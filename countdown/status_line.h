@@ -18,6 +18,10 @@ inline constexpr std::u16string_view shutdown_failed_text = u"关机失败";
 // The count followed by the suffix, e.g. "120秒后关机".
 std::u16string countdown_text(std::int64_t n);
 
+// The seconds a line's text holds, read as a turn reads them: the number with every suffix taken
+// out. Nothing where it holds no number, as the idle and failure texts do.
+std::optional<std::int64_t> seconds_in_line(std::u16string_view text);
+
 // What one tick of the countdown does with the status line.
 struct turn_decision {
     std::optional<std::u16string> new_text;   // empty: leave the line as it is

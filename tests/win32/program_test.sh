@@ -145,6 +145,32 @@ wait_for 10 text_is $status_line "29秒后关机" || fail "no count: $(text_of $
 stop_program
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
 
+echo "推迟10分钟 in the icon's menu puts the warned count off by ten minutes; the file stays as set"
+cp 关机.txt set.txt
+# The menu is a window of the program's own; the tray and its balloon are Wine's explorer's.
+menu_open() { [[ $(xdotool search --onlyvisible --pid "$pid" | wc -l) -ge 2 ]]; }
+counts_within() {
+    local count
+    count=$(count_in_status_line)
+    [[ "$count" =~ ^[0-9]+$ ]] && (( count > $1 && count < $2 ))
+}
+start_program
+type_into 200 198 60
+wait_for 20 has_tray_icon || fail "no warning in the notification area"
+eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
+xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 3
+wait_for 10 menu_open || fail "no menu on the icon"
+# Its items: 取消关机, 推迟10分钟, 显示.
+xdotool key Down Down Return
+wait_for 10 counts_within 600 660 || fail "not put off: '$(text_of $status_line)'"
+wait_for 10 has_no_tray_icon || fail "the warning stayed after 推迟10分钟"
+before=$(count_in_status_line)
+wait_for 10 count_below "$before" || fail "the count put off does not run"
+cmp -s 关机.txt set.txt || fail "settings file changed to '$(cat 关机.txt)'"
+stop_program
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+rm set.txt
+
 echo "A broken settings file leaves the entries at 1 and 0, and the file untouched"
 printf 'time=abc' > 关机.txt
 start_program
