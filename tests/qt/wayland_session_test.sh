@@ -35,6 +35,9 @@ make_stand_ins "$work/stubs" "$work/calls.log"
 export PATH="$work/stubs:$PATH"
 mkdir -m 700 "$work/runtime"
 mkdir "$work/run"
+# Under AddressSanitizer the leaks that Qt's Wayland client leaves at the end are told by their
+# library (tests/support/lsan_suppressions.txt), which only whole stacks name; others ignore it.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-test
 unset QT_QPA_PLATFORM
 [[ $mode == without-plugin ]] || unset DISPLAY
