@@ -16,9 +16,6 @@
 namespace
 {
 
-const QString portal_service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString request_interface = QStringLiteral("org.freedesktop.portal.Request");
-
 // A token for the request's handle, unique on this connection, of the letters and digits that a
 // path may hold.
 QString new_token()
@@ -41,22 +38,16 @@ QString request_path(const QDBusConnection &bus, const QString &token)
 // first portal call, and finds the entry among the installed ones.
 QDBusMessage register_call()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        portal_service, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
-    call.setArguments({to_qstring(desktop_entry_name), QVariantMap()});
-    return call;
+    return method_call(dbus_services::portal_registry, "Register",
+                       {to_qstring(desktop_entry_name), QVariantMap()});
 }
 
 QDBusMessage inhibit_call(const QString &token)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        portal_service, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     const QVariantMap options{{QStringLiteral("handle_token"), token},
                               {QStringLiteral("reason"), to_qstring(awake_reason)}};
-    call.setArguments({QString(), suspend_flag, options});
-    return call;
+    return method_call(dbus_services::portal_inhibit, "Inhibit",
+                       {QString(), suspend_flag, options});
 }
 
 } // namespace
@@ -111,8 +102,8 @@ class portal_request : public QObject
 
     void listen(const QString &path)
     {
-        bus.connect(QString(), path, request_interface, QStringLiteral("Response"), this,
-                    SLOT(response(uint, QVariantMap)));
+        bus.connect(QString(), path, QLatin1String(dbus_services::portal_request_interface),
+                    QStringLiteral("Response"), this, SLOT(response(uint, QVariantMap)));
     }
 
     void answered(const QDBusMessage &reply)
@@ -148,10 +139,12 @@ class portal_request : public QObject
     {
         ended = true;
         const auto closed = [this](const QDBusMessage &) { deleteLater(); };
-        call_async(this, bus,
-                   QDBusMessage::createMethodCall(portal_service, handle, request_interface,
-                                                  QStringLiteral("Close")),
-                   closed);
+        call_async(
+            this, bus,
+            QDBusMessage::createMethodCall(QLatin1String(dbus_services::portal_name), handle,
+                                           QLatin1String(dbus_services::portal_request_interface),
+                                           QStringLiteral("Close")),
+            closed);
     }
 
     const QString token; // the request's handle token and its connection's name
