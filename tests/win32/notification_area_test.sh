@@ -16,7 +16,7 @@ probe_exe=$(readlink -f "$2")
 tray_probe_exe=$(readlink -f "$3")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_program_helpers.sh"
 
 mkdir "$work/run"
 cd "$work/run"

@@ -9,7 +9,7 @@ program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine_program_helpers.sh"
 
 mkdir "$work/run"
 cd "$work/run"

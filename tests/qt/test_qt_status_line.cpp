@@ -97,7 +97,7 @@ qint64 milliseconds_to_destroy(std::unique_ptr<countdown_ticker> &ticker)
 
 } // namespace
 
-class test_ticker : public QObject
+class test_qt_status_line : public QObject
 {
     Q_OBJECT
 
@@ -131,24 +131,24 @@ class test_ticker : public QObject
     std::shared_ptr<recorded_commands> record;
 };
 
-void test_ticker::init()
+void test_qt_status_line::init()
 {
     work = std::make_unique<QTemporaryDir>();
     QVERIFY(work->isValid());
     record = std::make_shared<recorded_commands>();
 }
 
-void test_ticker::cleanup()
+void test_qt_status_line::cleanup()
 {
     delete window;
 }
 
-main_window test_ticker::build()
+main_window test_qt_status_line::build()
 {
     return shown_test_window(*work, window);
 }
 
-void test_ticker::idle_text_at_start_then_left_alone()
+void test_qt_status_line::idle_text_at_start_then_left_alone()
 {
     const main_window ui = build();
     countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
@@ -167,7 +167,7 @@ void test_ticker::idle_text_at_start_then_left_alone()
     QVERIFY(record->taken().isEmpty());
 }
 
-void test_ticker::count_runs_down_and_shuts_down_once()
+void test_qt_status_line::count_runs_down_and_shuts_down_once()
 {
     const main_window ui = build();
     ui.entry(window_part::status_line)->setText(QStringLiteral("3秒后关机"));
@@ -195,7 +195,7 @@ void test_ticker::count_runs_down_and_shuts_down_once()
     QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("0秒后关机"));
 }
 
-void test_ticker::cleared_line_brings_the_idle_text_back()
+void test_qt_status_line::cleared_line_brings_the_idle_text_back()
 {
     const main_window ui = build();
     ui.entry(window_part::status_line)->setText(QStringLiteral("abc"));
@@ -209,7 +209,7 @@ void test_ticker::cleared_line_brings_the_idle_text_back()
     QVERIFY(record->taken().isEmpty());
 }
 
-void test_ticker::count_goes_on_while_minimised()
+void test_qt_status_line::count_goes_on_while_minimised()
 {
     const main_window ui = build();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
@@ -223,7 +223,7 @@ void test_ticker::count_goes_on_while_minimised()
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 10000);
 }
 
-void test_ticker::closing_during_a_count_issues_no_command_data()
+void test_qt_status_line::closing_during_a_count_issues_no_command_data()
 {
     QTest::addColumn<QString>("count");
     QTest::addColumn<bool>("turn_queued");
@@ -236,7 +236,7 @@ void test_ticker::closing_during_a_count_issues_no_command_data()
         << QStringLiteral("0秒后关机") << true << false;
 }
 
-void test_ticker::closing_during_a_count_issues_no_command()
+void test_qt_status_line::closing_during_a_count_issues_no_command()
 {
     QFETCH(QString, count);
     QFETCH(bool, turn_queued);
@@ -270,7 +270,7 @@ void test_ticker::closing_during_a_count_issues_no_command()
     QVERIFY(record->taken().isEmpty());
 }
 
-void test_ticker::queued_turn_never_holds_up_the_end()
+void test_qt_status_line::queued_turn_never_holds_up_the_end()
 {
     const main_window ui = build();
     auto ticker =
@@ -283,7 +283,7 @@ void test_ticker::queued_turn_never_holds_up_the_end()
     QVERIFY(record->taken().isEmpty());
 }
 
-void test_ticker::destroyed_line_wakes_a_sleeping_ticker()
+void test_qt_status_line::destroyed_line_wakes_a_sleeping_ticker()
 {
     auto *line = new QLineEdit;
     line->show();
@@ -300,7 +300,7 @@ void test_ticker::destroyed_line_wakes_a_sleeping_ticker()
 
 // A turn reads and rewrites the line in one go on the GUI thread, so it always counts on from
 // what the last click wrote, never from what the line held before it.
-void test_ticker::click_lands_wholly_before_or_after_a_turn()
+void test_qt_status_line::click_lands_wholly_before_or_after_a_turn()
 {
     const main_window ui = build();
     ui.entry(window_part::hours_entry)->setText(QStringLiteral("0"));
@@ -322,7 +322,7 @@ void test_ticker::click_lands_wholly_before_or_after_a_turn()
 }
 
 // A typo in the entries stops the count under way instead of starting one that runs out at once.
-void test_ticker::set_with_no_time_never_shuts_down()
+void test_qt_status_line::set_with_no_time_never_shuts_down()
 {
     const main_window ui = build();
     ui.entry(window_part::status_line)->setText(QStringLiteral("500"));
@@ -348,7 +348,7 @@ void test_ticker::set_with_no_time_never_shuts_down()
 
 // The count runs from its first turn until the command processor has returned from the shutdown
 // command: a hold on the system kept for the count lasts until the command is under way.
-void test_ticker::count_running_told_until_the_command_has_returned()
+void test_qt_status_line::count_running_told_until_the_command_has_returned()
 {
     const main_window ui = build();
     ui.entry(window_part::status_line)->setText(QStringLiteral("2秒后关机"));
@@ -369,7 +369,7 @@ void test_ticker::count_running_told_until_the_command_has_returned()
 
 // Told only when the answer changes: not once a turn, not when a set starts a running count
 // afresh, and once more when the window closes, with nothing after that.
-void test_ticker::count_running_told_once_for_each_change()
+void test_qt_status_line::count_running_told_once_for_each_change()
 {
     const main_window ui = build();
     const auto events = std::make_shared<recorded_events>();
@@ -407,7 +407,7 @@ void test_ticker::count_running_told_once_for_each_change()
 // Typing, a paste, an undo, text set or inserted through the accessibility interface and an input
 // method's composition are the user's changes; the rewrites of the ticker, the set button and the
 // warning's cancel and postponement, and the keyboard focus, are none.
-void test_ticker::only_the_users_changes_are_told()
+void test_qt_status_line::only_the_users_changes_are_told()
 {
     const main_window ui = build();
     QLineEdit *const line = ui.entry(window_part::status_line);
@@ -461,7 +461,7 @@ void test_ticker::only_the_users_changes_are_told()
 
 // Where the line has the focus, a rewrite keeps the user's selection and cursor in place among
 // the digits (the core's tables hold the cases); elsewhere the cursor goes to the end.
-void test_ticker::rewrite_keeps_the_cursor_and_selection_data()
+void test_qt_status_line::rewrite_keeps_the_cursor_and_selection_data()
 {
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("cursor");
@@ -474,7 +474,7 @@ void test_ticker::rewrite_keeps_the_cursor_and_selection_data()
     QTest::newRow("cursor in the suffix") << 5 << 5 << 4 << 4;
 }
 
-void test_ticker::rewrite_keeps_the_cursor_and_selection()
+void test_qt_status_line::rewrite_keeps_the_cursor_and_selection()
 {
     QFETCH(int, anchor);
     QFETCH(int, cursor);
@@ -502,7 +502,7 @@ void test_ticker::rewrite_keeps_the_cursor_and_selection()
 }
 
 // An open composition is never rewritten, however long it takes, and what it commits counts.
-void test_ticker::composition_holds_the_count()
+void test_qt_status_line::composition_holds_the_count()
 {
     const main_window ui = build();
     QLineEdit *const line = ui.entry(window_part::status_line);
@@ -534,7 +534,7 @@ void test_ticker::composition_holds_the_count()
 
 // Over a running count, a 1 typed into the line stays while the user may still be typing, though
 // the turns come a hundred times a second, and then counts down and asks once.
-void test_ticker::typed_count_waits_for_the_typing()
+void test_qt_status_line::typed_count_waits_for_the_typing()
 {
     const main_window ui = build();
     ui.entry(window_part::status_line)->setText(QStringLiteral("100000"));
@@ -558,5 +558,5 @@ void test_ticker::typed_count_waits_for_the_typing()
     QCOMPARE(record->taken().size(), 1);
 }
 
-QTEST_MAIN(test_ticker)
-#include "test_ticker.moc"
+QTEST_MAIN(test_qt_status_line)
+#include "test_qt_status_line.moc"
