@@ -6,20 +6,24 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 
 class QIcon;
 
-// What the warning's buttons do in the window, on the GUI thread.
+// What the warning's buttons do in the window, and what it reads there, on the GUI thread.
 struct warning_answers {
     // Stops the count as the user does by clearing the status line.
     std::function<void()> cancel_count;
     // Brings the window forward, with the activation token of the click when the desktop sent one.
     std::function<void(const QByteArray &activation_token)> bring_window_forward;
+    // The status line's text, for a warning that shows again later in the count.
+    std::function<QString()> count_text;
 };
 
 inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line)
@@ -33,7 +37,8 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
             [shown](const QByteArray &activation_token) {
                 if (shown)
                     bring_forward(shown, activation_token);
-            }};
+            },
+            [line] { return line ? line->text() : QString(); }};
 }
 
 // The warning before the shutdown as a desktop notification: "即将关机" with the status line's
@@ -41,15 +46,21 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
 // buttons; a click on the notification itself shows the window. It is critical, so that it stays
 // until dismissed and shows in Do Not Disturb and over full-screen windows. Made, used and
 // destroyed on the GUI thread; nothing it does waits for the desktop, and where no desktop shows
-// it the count goes on all the same.
+// it the count goes on all the same. A warning that the desktop lets expire, though it was asked
+// to keep it, shows again after a while, as long as the count runs.
 class desktop_warning
 {
   public:
+    // A warning that expired shows again this long after, so at most three times in the last
+    // minute; one that the user dismissed does not.
+    static constexpr std::chrono::milliseconds shown_again_after{20000};
+
     // icon gives the program's icon, sent as the notification's picture where no installed icon
     // theme holds it under the desktop entry's name. It is asked for, and everything else made,
     // when the first warning shows, so that a start prepares nothing for a warning it may never
-    // give.
-    desktop_warning(std::function<QIcon()> icon, warning_answers answers);
+    // give. again_after: how long after it expired a warning shows again.
+    desktop_warning(std::function<QIcon()> icon, warning_answers answers,
+                    std::chrono::milliseconds again_after = shown_again_after);
     ~desktop_warning(); // withdraws the warning that shows
     desktop_warning(const desktop_warning &) = delete;
     desktop_warning &operator=(const desktop_warning &) = delete;
@@ -63,6 +74,7 @@ class desktop_warning
 
     std::function<QIcon()> icon;
     warning_answers answers;
+    std::chrono::milliseconds again_after;
     std::unique_ptr<notifications> shown; // made by the first show
 };
 

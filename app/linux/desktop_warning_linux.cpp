@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace
 {
@@ -31,6 +32,8 @@ const QString notifications_path = QStringLiteral("/org/freedesktop/Notification
 const QString desktop_entry = QStringLiteral("shutdown-timer");
 
 constexpr uchar critical_urgency = 2;
+// NotificationClosed's reason for a notification that expired.
+constexpr uint expired = 1;
 constexpr int never_expires = 0;
 constexpr int expires_at_once = 1; // milliseconds
 // How long the warning waits for the service to say which notification it made before it says
@@ -42,6 +45,17 @@ constexpr int notify_answer_expected_ms = 25000;
 // that expires goes. Its server information names it.
 const QString keeps_closed_bubbles = QStringLiteral("Notification Daemon");
 constexpr int picture_size = 64;
+
+// The warning's actions, in the order sent. "default" is a click on the notification, which 显示
+// labels; it comes last, as budgie-daemon shows no button for an action that follows it.
+struct warning_action {
+    const char *key;
+    std::u16string_view label;
+};
+constexpr warning_action warning_actions[] = {
+    {"cancel", warning_texts::cancel},
+    {"default", warning_texts::show},
+};
 
 // A call to the service by its well-known name, or to the one instance of it named.
 QDBusMessage notifications_call(const char *method, const QVariantList &arguments = {},
@@ -113,7 +127,8 @@ class signal_relay : public QObject
 // goes to it too: a server that took the name over in the meantime knows nothing of the id, or
 // gives it to a notification of its own.
 struct desktop_warning::notifications {
-    notifications(const QIcon &icon, warning_answers answers) : answers(std::move(answers))
+    notifications(const QIcon &icon, warning_answers answers, std::chrono::milliseconds again_after)
+        : answers(std::move(answers)), again_after(again_after)
     {
         if (icon_installed())
             app_icon = desktop_entry;
@@ -129,6 +144,7 @@ struct desktop_warning::notifications {
     };
 
     const warning_answers answers;
+    const std::chrono::milliseconds again_after;
     QString app_icon;
     QVariant picture;
     QObject calls_in_flight; // their answers end with it
@@ -235,8 +251,8 @@ struct desktop_warning::notifications {
     {
         QStringList actions;
         if (with_buttons)
-            actions = QStringList{QStringLiteral("default"), to_qstring(warning_texts::show),
-                                  QStringLiteral("cancel"), to_qstring(warning_texts::cancel)};
+            for (const warning_action &action : warning_actions)
+                actions << QLatin1String(action.key) << to_qstring(action.label);
         QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(critical_urgency)},
                           {QStringLiteral("desktop-entry"), desktop_entry}};
         if (picture.isValid())
@@ -288,10 +304,16 @@ struct desktop_warning::notifications {
     // The server that showed the warning has let the service's name go, or another took it over:
     // the warning shows again where the service is now served (a server that D-Bus activates is
     // started for it), and the old one's is closed, in case it still runs.
-    void show_again_where_served()
+    void show_again_where_served() { show(answers.count_text()); }
+
+    // Once the warning has expired, as long as it is still wanted and nothing else showed it.
+    void show_again_later()
     {
-        const QString text = showing->text;
-        show(text);
+        const auto again = [this, warning = wanted] {
+            if (warning == wanted && !showing)
+                show(answers.count_text());
+        };
+        QTimer::singleShot(again_after, &calls_in_flight, again);
     }
 
     void signalled(const QDBusMessage &message)
@@ -306,7 +328,16 @@ struct desktop_warning::notifications {
         else if (member == QLatin1String("ActionInvoked"))
             act(arguments[1].toString(), showing->activation_token);
         else if (member == QLatin1String("NotificationClosed"))
-            showing.reset();
+            closed_by_server(arguments[1].toUInt());
+    }
+
+    // A warning that expired, where the server was asked to keep it until dismissed (Budgie's
+    // lets it go after some 6 s), shows again later; one the user dismissed does not.
+    void closed_by_server(uint reason)
+    {
+        showing.reset();
+        if (reason == expired && wanted != 0)
+            show_again_later();
     }
 
     void act(const QString &key, QByteArray activation_token) const
@@ -331,8 +362,9 @@ struct desktop_warning::notifications {
     }
 };
 
-desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers)
-    : icon(std::move(icon)), answers(std::move(answers))
+desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers,
+                                 std::chrono::milliseconds again_after)
+    : icon(std::move(icon)), answers(std::move(answers)), again_after(again_after)
 {
 }
 
@@ -344,7 +376,7 @@ desktop_warning::~desktop_warning()
 void desktop_warning::show(const std::u16string &text)
 {
     if (!shown)
-        shown = std::make_unique<notifications>(icon(), answers);
+        shown = std::make_unique<notifications>(icon(), answers, again_after);
     shown->show(to_qstring(text));
 }
 

@@ -22,7 +22,7 @@ fenced_work
 case "$server" in
 xfce4-notifyd)
     command=(/usr/lib/x86_64-linux-gnu/xfce4/notifyd/xfce4-notifyd) class=xfce4-notifyd
-    cancel_from_corner=(56 32)
+    cancel_from_corner=(149 32)
     ;;
 mate-notification-daemon)
     command=(/usr/lib/mate-notification-daemon/mate-notification-daemon)

@@ -26,7 +26,7 @@ not_shown_line="shutdown-timer: no desktop notification service showed the warni
 
 # notified BODY ID: the stand-in's line for the warning.
 notified() {
-    echo "Notify 定时关机 0 \"\" 即将关机 $1 [default,显示,cancel,取消关机] desktop-entry=shutdown-timer image-data=64x64 urgency=byte:2 0 -> $2"
+    echo "Notify 定时关机 0 \"\" 即将关机 $1 [cancel,取消关机,default,显示] desktop-entry=shutdown-timer image-data=64x64 urgency=byte:2 0 -> $2"
 }
 
 # start_service [OPTIONS]: the stand-in, with a fresh log, until stop_service; tell sends it a line.
