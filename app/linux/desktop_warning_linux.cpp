@@ -11,7 +11,6 @@
 #include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QImage>
-#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
@@ -44,10 +43,17 @@ constexpr int notify_answer_expected_ms = 25000;
 // notification-daemon answers CloseNotification but leaves the bubble on the screen; a bubble
 // that expires goes. Its server information names it.
 const QString keeps_closed_bubbles = QStringLiteral("Notification Daemon");
+// GNOME Shell brings the window forward itself when the notification is clicked, but only where
+// the notification has no "default" action: with one it only tells the program, which Wayland
+// then lets take the focus only with a token that GNOME 43 never sends (nor 48 for a program
+// without an installed desktop entry). Its server information names it.
+const QString activates_on_click = QStringLiteral("gnome-shell");
+const QLatin1String click_action("default");
 constexpr int picture_size = 64;
 
 // The warning's actions, in the order sent. "default" is a click on the notification, which 显示
 // labels; it comes last, as budgie-daemon shows no button for an action that follows it.
+// What each does is in act().
 struct warning_action {
     const char *key;
     std::u16string_view label;
@@ -136,9 +142,16 @@ struct desktop_warning::notifications {
             picture = image_data(icon);
     }
 
+    // The server that a warning is shown on, as far as the calls differ by it.
+    struct server_ways {
+        QString owner; // its unique name
+        bool with_buttons = false;
+        QString name; // as its server information gives it; empty when it gave none
+    };
+
     struct notification {
         uint id;
-        QString server; // the unique name of the server that made it
+        server_ways made_by;
         QString text;
         QByteArray activation_token;
     };
@@ -150,13 +163,11 @@ struct desktop_warning::notifications {
     QObject calls_in_flight; // their answers end with it
     signal_relay relay{[this](const QDBusMessage &message) { signalled(message); }};
     std::unique_ptr<QDBusServiceWatcher> owner_watch; // made when the first warning is asked for
-    QString server; // the unique name of the service's owner as the bus last said; empty if none
+    QString owner; // the unique name of the service's owner as the bus last said; empty if none
     std::uint64_t warnings_made = 0;
     std::uint64_t wanted = 0; // the warning that is to show; none when 0
     std::optional<notification> showing;
     bool told_not_shown = false;
-    // The unique names of the servers that take a bubble down only when it expires.
-    QSet<QString> expire_to_take_down;
 
     static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
 
@@ -190,9 +201,8 @@ struct desktop_warning::notifications {
                            not_shown();
                            return;
                        }
-                       server = reply.arguments().constFirst().toString();
-                       ask_server_name(server);
-                       notify(warning, text, with_buttons, server);
+                       owner = reply.arguments().constFirst().toString();
+                       ask_server_name(warning, text, {owner, with_buttons, {}});
                    });
     }
 
@@ -205,20 +215,23 @@ struct desktop_warning::notifications {
         return call;
     }
 
-    // Asked just before Notify, of the same server, so that its answer, sent before Notify's, is
-    // known by the time the notification is.
-    void ask_server_name(const QString &owner)
+    // The server's name decides the actions sent and how the warning is taken down; a server
+    // that gives none is shown the warning all the same.
+    void ask_server_name(std::uint64_t warning, const QString &text, server_ways server)
     {
-        call_async(&calls_in_flight, bus(), notifications_call("GetServerInformation", {}, owner),
-                   [this, owner](const QDBusMessage &reply) {
-                       if (answers_with(reply, "ssss") &&
-                           reply.arguments().constFirst().toString() == keeps_closed_bubbles)
-                           expire_to_take_down.insert(owner);
+        const QDBusMessage call = notifications_call("GetServerInformation", {}, server.owner);
+        call_async(&calls_in_flight, bus(), call,
+                   [this, warning, text, server](const QDBusMessage &reply) mutable {
+                       if (warning != wanted)
+                           return;
+                       if (answers_with(reply, "ssss"))
+                           server.name = reply.arguments().constFirst().toString();
+                       notify(warning, text, server);
                    });
     }
 
-    // owner: the server's unique name, which the notification is then known to be made by.
-    void notify(std::uint64_t warning, const QString &text, bool with_buttons, const QString &owner)
+    // Notify goes to the server by its unique name, so the notification is known to be its own.
+    void notify(std::uint64_t warning, const QString &text, const server_ways &server)
     {
         const auto answered = std::make_shared<bool>(false);
         QTimer::singleShot(notify_answer_expected_ms, &calls_in_flight, [this, answered] {
@@ -226,33 +239,34 @@ struct desktop_warning::notifications {
                 not_shown();
         });
         call_async(
-            &calls_in_flight, bus(), notify_call(text, with_buttons, 0, never_expires, owner),
-            [this, warning, text, owner, answered](const QDBusMessage &reply) {
+            &calls_in_flight, bus(), notify_call(text, server, server.with_buttons),
+            [this, warning, text, server, answered](const QDBusMessage &reply) {
                 *answered = true;
                 if (!answers_with(reply, "u")) {
                     not_shown();
                     return;
                 }
-                const notification made{reply.arguments().constFirst().toUInt(), owner, text, {}};
+                const notification made{reply.arguments().constFirst().toUInt(), server, text, {}};
                 if (warning != wanted) {
                     close(made);
                     return;
                 }
                 showing = made;
-                if (owner != server)
+                if (server.owner != owner)
                     show_again_where_served();
             },
             no_time_out);
     }
 
     // replaces: the notification to replace, 0 for a new one.
-    QDBusMessage notify_call(const QString &text, bool with_buttons, uint replaces,
-                             int expire_timeout, const QString &server) const
+    QDBusMessage notify_call(const QString &text, const server_ways &server, bool with_buttons,
+                             uint replaces = 0, int expire_timeout = never_expires) const
     {
         QStringList actions;
         if (with_buttons)
             for (const warning_action &action : warning_actions)
-                actions << QLatin1String(action.key) << to_qstring(action.label);
+                if (action.key != click_action || server.name != activates_on_click)
+                    actions << QLatin1String(action.key) << to_qstring(action.label);
         QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(critical_urgency)},
                           {QStringLiteral("desktop-entry"), desktop_entry}};
         if (picture.isValid())
@@ -261,7 +275,7 @@ struct desktop_warning::notifications {
                                   {to_qstring(warning_texts::program_name), replaces, app_icon,
                                    to_qstring(warning_texts::title), text, actions, hints,
                                    expire_timeout},
-                                  server);
+                                  server.owner);
     }
 
     void withdraw()
@@ -276,10 +290,11 @@ struct desktop_warning::notifications {
     // expires at once; elsewhere closing alone takes it down, and nothing else shows.
     void close(const notification &shown) const
     {
-        if (expire_to_take_down.contains(shown.server))
+        if (shown.made_by.name == keeps_closed_bubbles)
             call_and_forget(
-                bus(), notify_call(shown.text, false, shown.id, expires_at_once, shown.server));
-        call_and_forget(bus(), notifications_call("CloseNotification", {shown.id}, shown.server));
+                bus(), notify_call(shown.text, shown.made_by, false, shown.id, expires_at_once));
+        call_and_forget(bus(),
+                        notifications_call("CloseNotification", {shown.id}, shown.made_by.owner));
     }
 
     // Listens before the first warning is asked for, so that no answer to it is missed.
@@ -289,9 +304,9 @@ struct desktop_warning::notifications {
             return;
         owner_watch = std::make_unique<QDBusServiceWatcher>(
             notifications_service, bus(), QDBusServiceWatcher::WatchForOwnerChange);
-        const auto owner_changed = [this](const QString &, const QString &, const QString &owner) {
-            server = owner;
-            if (showing && showing->server != server)
+        const auto owner_changed = [this](const QString &, const QString &, const QString &now) {
+            owner = now;
+            if (showing && showing->made_by.owner != owner)
                 show_again_where_served();
         };
         QObject::connect(owner_watch.get(), &QDBusServiceWatcher::serviceOwnerChanged,
@@ -319,7 +334,7 @@ struct desktop_warning::notifications {
     void signalled(const QDBusMessage &message)
     {
         const QVariantList arguments = message.arguments();
-        if (!showing || message.service() != showing->server || arguments.size() != 2 ||
+        if (!showing || message.service() != showing->made_by.owner || arguments.size() != 2 ||
             arguments[0].toUInt() != showing->id)
             return;
         const QString member = message.member();
@@ -343,7 +358,7 @@ struct desktop_warning::notifications {
     void act(const QString &key, QByteArray activation_token) const
     {
         const bool cancel = key == QLatin1String("cancel");
-        if (!cancel && key != QLatin1String("default"))
+        if (!cancel && key != click_action)
             return;
         if (cancel)
             answers.cancel_count();

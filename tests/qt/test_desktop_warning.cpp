@@ -186,6 +186,10 @@ void test_desktop_warning::what_the_warning_holds_data()
         << notified(body, 1, all_buttons, QStringLiteral("shutdown-timer"), {});
     QTest::newRow("a service without buttons")
         << QStringList{QStringLiteral("--no-actions")} << false << notified(body, 1, QString());
+    // GNOME Shell brings the window forward itself on a click, where no action is the click's.
+    QTest::newRow("GNOME Shell: no action for the click")
+        << QStringList{QStringLiteral("--server-name=gnome-shell")} << false
+        << notified(body, 1, QStringLiteral("cancel,取消关机"));
 }
 
 // A count set within its last minute warns on its first turn.
@@ -205,7 +209,10 @@ void test_desktop_warning::what_the_warning_holds()
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
     counting.ui.entry_3->setText(QStringLiteral("60"));
-    QTRY_COMPARE(log.lines(), (QStringList{capabilities_asked, expected}));
+    QStringList calls{capabilities_asked, expected};
+    if (service_options.filter(QStringLiteral("--server-name")).size() == 1)
+        calls.insert(1, QStringLiteral("GetServerInformation"));
+    QTRY_COMPARE(log.lines(), calls);
 }
 
 void test_desktop_warning::buttons_data()
