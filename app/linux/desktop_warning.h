@@ -51,8 +51,8 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
 class desktop_warning
 {
   public:
-    // A warning that expired shows again this long after, so at most three times in the last
-    // minute; one that the user dismissed does not.
+    // A warning that expired shows again this long after, so that it shows no more than three
+    // times in the last minute; one that the user dismissed does not.
     static constexpr std::chrono::milliseconds shown_again_after{20000};
 
     // icon gives the program's icon, sent as the notification's picture where no installed icon

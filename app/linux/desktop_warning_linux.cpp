@@ -1,7 +1,7 @@
 #include "desktop_warning.h"
 
 #include "app/linux/dbus_call.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "app/warning_texts.h"
 #include "text/diagnostic_line.h"
 
@@ -372,7 +372,7 @@ struct desktop_warning::notifications {
         if (told_not_shown)
             return;
         told_not_shown = true;
-        write_diagnostic_line(u"shutdown-timer: no desktop notification service showed the "
+        write_diagnostic_line(u"no desktop notification service showed the "
                               u"warning before the shutdown; the count goes on");
     }
 };

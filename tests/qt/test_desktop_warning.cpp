@@ -7,9 +7,9 @@
 #include "test_window_fixture.h"
 
 #include "app/linux/desktop_warning.h"
-#include "app/linux/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
@@ -65,10 +65,12 @@ const QStringList warned_at_once{capabilities_asked, notified(QStringLiteral("59
 // forward with.
 struct warned_window {
     warned_window(const main_window &ui, std::chrono::milliseconds pause)
-        : ui(ui), warning([window = ui.window] { return window->windowIcon(); },
-                          recorded(answers_in_window(ui.window, ui.entry_3)), shown_again_after)
+        : ui(ui),
+          warning([window = ui.window] { return window->windowIcon(); },
+                  recorded(answers_in_window(ui.window, ui.entry(window_part::status_line))),
+                  shown_again_after)
     {
-        status_line_host host = qt_status_line_host(ui.entry_3);
+        status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
         warn_before_shutdown(host, warning);
         ticker = std::make_unique<countdown_ticker>(
             host, shut_down_with_command([commands = commands](const std::u16string &) {
@@ -89,7 +91,7 @@ struct warned_window {
         return answers;
     }
 
-    QString line() const { return ui.entry_3->text(); }
+    QString line() const { return ui.entry(window_part::status_line)->text(); }
     int commands_given() const { return *commands; }
 
     const main_window ui;
@@ -162,7 +164,7 @@ void test_desktop_warning::warns_once_when_the_count_shows_60()
     const stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), 100ms);
-    counting.ui.entry_3->setText(QStringLiteral("64"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("64"));
 
     QTRY_COMPARE_WITH_TIMEOUT(counting.commands_given(), 1, 30000);
     const QStringList expected{capabilities_asked, notified(QStringLiteral("60秒后关机"), 1),
@@ -208,7 +210,7 @@ void test_desktop_warning::what_the_warning_holds()
     const stand_ins service(QStringLiteral(STAND_IN), log, service_options);
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QStringList calls{capabilities_asked, expected};
     if (service_options.filter(QStringLiteral("--server-name")).size() == 1)
         calls.insert(1, QStringLiteral("GetServerInformation"));
@@ -235,7 +237,7 @@ void test_desktop_warning::buttons()
     stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
 
     counting.ui.window->showMinimized();
@@ -247,7 +249,7 @@ void test_desktop_warning::buttons()
         QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     } else {
         QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
-        counting.ui.entry_3->clear();
+        counting.ui.entry(window_part::status_line)->clear();
     }
     let_turns_pass(slow_pause, 5);
     QCOMPARE(counting.line(), to_qstring(idle_text));
@@ -277,17 +279,17 @@ void test_desktop_warning::withdrawn_when_the_count_stops()
     const stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
 
     if (stopped_by == QLatin1String("set")) {
-        counting.ui.entry_1->setText(QStringLiteral("1"));
-        counting.ui.entry_2->setText(QStringLiteral("0"));
-        QTest::mouseClick(counting.ui.button_1, Qt::LeftButton);
+        counting.ui.entry(window_part::hours_entry)->setText(QStringLiteral("1"));
+        counting.ui.entry(window_part::minutes_entry)->setText(QStringLiteral("0"));
+        QTest::mouseClick(counting.ui.button(window_part::set_button), Qt::LeftButton);
     } else if (stopped_by == QLatin1String("close")) {
-        QTest::mouseClick(counting.ui.button_4, Qt::LeftButton);
+        QTest::mouseClick(counting.ui.button(window_part::close_button), Qt::LeftButton);
     } else {
-        counting.ui.entry_3->setText(stopped_by);
+        counting.ui.entry(window_part::status_line)->setText(stopped_by);
     }
     QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)} + after);
     let_turns_pass(slow_pause, 5);
@@ -314,9 +316,9 @@ void test_desktop_warning::withdrawn_before_the_service_answers()
     stand_ins service(QStringLiteral(STAND_IN), log, {QStringLiteral("--hold-notify")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
     QTest::qWait(answer_after_ms);
@@ -334,12 +336,12 @@ void test_desktop_warning::where_closing_leaves_the_bubble_up()
                             {QStringLiteral("--server-name=Notification Daemon")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     const QString shown = notified(QStringLiteral("59秒后关机"), 1);
     const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"), shown};
     QTRY_COMPARE(log.lines(), warned);
 
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QString replaced = notified(QStringLiteral("59秒后关机"), 1, QString());
     replaced.replace(QStringLiteral("定时关机 0 "), QStringLiteral("定时关机 1 "))
         .replace(QStringLiteral("urgency=byte:2 0 ->"), QStringLiteral("urgency=byte:2 1 ->"));
@@ -359,7 +361,7 @@ void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
                        QStringLiteral("--server-name=Notification Daemon")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"),
                              notified(QStringLiteral("59秒后关机"), 1)};
     QTRY_COMPARE(log.lines(), warned);
@@ -367,9 +369,9 @@ void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
     service.tell("invoke 1 cancel");
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.count_of(notified(QStringLiteral("59秒后关机"), 2)), 1);
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(log.count_of(closed(2)), 1);
     QCOMPARE(log.lines().filter(QStringLiteral("Notify 定时关机 2 ")).size(), 1);
     let_turns_pass(slow_pause, 5);
@@ -384,7 +386,7 @@ void test_desktop_warning::a_server_that_takes_the_service_over()
     stand_ins first(QStringLiteral(STAND_IN), log, {});
     QVERIFY(first.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
 
     const shared_log second_log{work->filePath(QStringLiteral("second log"))};
@@ -427,7 +429,7 @@ void test_desktop_warning::closed_by_the_server()
     stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
     service.tell(QStringLiteral("close 1 %1").arg(reason).toUtf8());
     QTRY_COMPARE(log.count_of(QStringLiteral("closed 1 %1").arg(reason)), 1);
@@ -447,7 +449,7 @@ void test_desktop_warning::closed_by_the_server()
         if (id == 2)
             service.tell("close 2 1");
     }
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(log.count_of(closed(3)), 1);
     let_turns_pass(slow_pause, 5);
     QCOMPARE(shows().size(), 3);
@@ -481,7 +483,7 @@ void test_desktop_warning::no_service_holds_up_nothing()
     const event_loop_watch events;
     QElapsedTimer count_time;
     count_time.start();
-    counting->ui.entry_3->setText(QStringLiteral("3"));
+    counting->ui.entry(window_part::status_line)->setText(QStringLiteral("3"));
     QTRY_COMPARE_WITH_TIMEOUT(counting->commands_given(), 1, 30000);
     // Four turns 50 ms apart; a call that waited for its answer would hold each for 25 s.
     QVERIFY2(count_time.elapsed() < 10000, qPrintable(QString::number(count_time.elapsed())));
