@@ -2,7 +2,9 @@
 
 #include "app/linux/dbus_call.h"
 #include "app/qt_text/qt_text.h"
+#include "app/warning_body.h"
 #include "app/warning_texts.h"
+#include "countdown/shutdown_clock.h"
 #include "text/diagnostic_line.h"
 
 #include <QDBusArgument>
@@ -60,6 +62,7 @@ struct warning_action {
 };
 constexpr warning_action warning_actions[] = {
     {"cancel", warning_texts::cancel},
+    {"postpone", warning_texts::postpone},
     {"default", warning_texts::show},
 };
 
@@ -133,8 +136,10 @@ class signal_relay : public QObject
 // goes to it too: a server that took the name over in the meantime knows nothing of the id, or
 // gives it to a notification of its own.
 struct desktop_warning::notifications {
-    notifications(const QIcon &icon, warning_answers answers, std::chrono::milliseconds again_after)
-        : answers(std::move(answers)), again_after(again_after)
+    // body_now: the warning's text as it would show now, for a warning shown again.
+    notifications(const QIcon &icon, warning_answers answers, std::chrono::milliseconds again_after,
+                  std::function<QString()> body_now)
+        : answers(std::move(answers)), again_after(again_after), body_now(std::move(body_now))
     {
         if (icon_installed())
             app_icon = desktop_entry;
@@ -158,6 +163,7 @@ struct desktop_warning::notifications {
 
     const warning_answers answers;
     const std::chrono::milliseconds again_after;
+    const std::function<QString()> body_now;
     QString app_icon;
     QVariant picture;
     QObject calls_in_flight; // their answers end with it
@@ -319,14 +325,14 @@ struct desktop_warning::notifications {
     // The server that showed the warning has let the service's name go, or another took it over:
     // the warning shows again where the service is now served (a server that D-Bus activates is
     // started for it), and the old one's is closed, in case it still runs.
-    void show_again_where_served() { show(answers.count_text()); }
+    void show_again_where_served() { show(body_now()); }
 
     // Once the warning has expired, as long as it is still wanted and nothing else showed it.
     void show_again_later()
     {
         const auto again = [this, warning = wanted] {
             if (warning == wanted && !showing)
-                show(answers.count_text());
+                show(body_now());
         };
         QTimer::singleShot(again_after, &calls_in_flight, again);
     }
@@ -355,8 +361,15 @@ struct desktop_warning::notifications {
             show_again_later();
     }
 
-    void act(const QString &key, QByteArray activation_token) const
+    void act(const QString &key, QByteArray activation_token)
     {
+        // The count is put off where it runs, and its warning goes; the window stays where it is.
+        // dunst leaves a notification up after an action: it is closed here.
+        if (key == QLatin1String("postpone")) {
+            if (answers.postpone_count())
+                withdraw();
+            return;
+        }
         const bool cancel = key == QLatin1String("cancel");
         if (!cancel && key != click_action)
             return;
@@ -378,8 +391,10 @@ struct desktop_warning::notifications {
 };
 
 desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers,
+                                 std::function<std::chrono::system_clock::time_point()> now,
                                  std::chrono::milliseconds again_after)
-    : icon(std::move(icon)), answers(std::move(answers)), again_after(again_after)
+    : icon(std::move(icon)), answers(std::move(answers)), now(std::move(now)),
+      again_after(again_after)
 {
 }
 
@@ -391,8 +406,14 @@ desktop_warning::~desktop_warning()
 void desktop_warning::show(const std::u16string &text)
 {
     if (!shown)
-        shown = std::make_unique<notifications>(icon(), answers, again_after);
-    shown->show(to_qstring(text));
+        shown = std::make_unique<notifications>(icon(), answers, again_after,
+                                                [this] { return body(answers.count_text()); });
+    shown->show(body(text));
+}
+
+QString desktop_warning::body(const std::u16string &text) const
+{
+    return to_qstring(warning_body(text, shutdown_local_time(text, now())));
 }
 
 void desktop_warning::withdraw()
