@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <chrono>
@@ -17,7 +18,7 @@
 
 class QIcon;
 
-// What the warning's buttons do in the window, on the GUI thread.
+// What the warning's buttons do in the window, and what it reads there, on the GUI thread.
 struct warning_answers {
     // Stops the count as the user does by clearing the status line.
     std::function<void()> cancel_count;
@@ -25,6 +26,8 @@ struct warning_answers {
     std::function<bool()> postpone_count;
     // Brings the window forward, with the activation token of the click when the desktop sent one.
     std::function<void(const QByteArray &activation_token)> bring_window_forward;
+    // The status line's text, for a warning that shows again later in the count.
+    std::function<std::u16string()> count_text;
 };
 
 // host is the ticker's view of the same status line, through which 推迟10分钟 rewrites it as a
@@ -44,7 +47,8 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
             [shown](const QByteArray &activation_token) {
                 if (shown)
                     bring_forward(shown, activation_token);
-            }};
+            },
+            [line] { return line ? line->text().toStdU16String() : std::u16string(); }};
 }
 
 // The warning before the shutdown as a desktop notification: "即将关机" with the status line's
@@ -54,17 +58,24 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
 // warning away, and the count warns again in its new last minute. It is critical, so that it stays
 // until dismissed and shows in Do Not Disturb and over full-screen windows. Made, used and
 // destroyed on the GUI thread; nothing it does waits for the desktop, and where no desktop shows
-// it the count goes on all the same.
+// it the count goes on all the same. A warning that the desktop lets expire, though it was asked
+// to keep it, shows again after a while, as long as the count runs.
 class desktop_warning
 {
   public:
+    // A warning that expired shows again this long after, so that it shows no more than three
+    // times in the last minute; one that the user dismissed does not.
+    static constexpr std::chrono::milliseconds shown_again_after{20000};
+
     // icon gives the program's icon, sent as the notification's picture where no installed icon
     // theme holds it under the desktop entry's name. It is asked for, and everything else made,
     // when the first warning shows, so that a start prepares nothing for a warning it may never
-    // give. now is the time the clock time of the shutdown is counted from.
-    desktop_warning(std::function<QIcon()> icon, warning_answers answers,
-                    std::function<std::chrono::system_clock::time_point()> now =
-                        std::chrono::system_clock::now);
+    // give. now is the time the clock time of the shutdown is counted from; again_after, how long
+    // after it expired a warning shows again.
+    desktop_warning(
+        std::function<QIcon()> icon, warning_answers answers,
+        std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now,
+        std::chrono::milliseconds again_after = shown_again_after);
     ~desktop_warning(); // withdraws the warning that shows
     desktop_warning(const desktop_warning &) = delete;
     desktop_warning &operator=(const desktop_warning &) = delete;
@@ -76,9 +87,13 @@ class desktop_warning
   private:
     struct notifications; // each system's own
 
+    // The warning's text for the status line's text, with the clock time of the shutdown.
+    QString body(const std::u16string &text) const;
+
     std::function<QIcon()> icon;
     warning_answers answers;
     std::function<std::chrono::system_clock::time_point()> now;
+    std::chrono::milliseconds again_after;
     std::unique_ptr<notifications> shown; // made by the first show
 };
 

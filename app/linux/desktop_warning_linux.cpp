@@ -13,7 +13,6 @@
 #include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QImage>
-#include <QSet>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace
 {
@@ -33,6 +33,8 @@ const QString notifications_path = QStringLiteral("/org/freedesktop/Notification
 const QString desktop_entry = QStringLiteral("shutdown-timer");
 
 constexpr uchar critical_urgency = 2;
+// NotificationClosed's reason for a notification that expired.
+constexpr uint expired = 1;
 constexpr int never_expires = 0;
 constexpr int expires_at_once = 1; // milliseconds
 // How long the warning waits for the service to say which notification it made before it says
@@ -43,16 +45,26 @@ constexpr int notify_answer_expected_ms = 25000;
 // notification-daemon answers CloseNotification but leaves the bubble on the screen; a bubble
 // that expires goes. Its server information names it.
 const QString keeps_closed_bubbles = QStringLiteral("Notification Daemon");
+// GNOME Shell brings the window forward itself when the notification is clicked, but only where
+// the notification has no "default" action: with one it only tells the program, which Wayland
+// then lets take the focus only with a token that GNOME 43 never sends (nor 48 for a program
+// without an installed desktop entry). Its server information names it.
+const QString activates_on_click = QStringLiteral("gnome-shell");
+const QLatin1String click_action("default");
 constexpr int picture_size = 64;
 
-// The buttons, each a key and its label, in the order the servers show them. "default" (a click on
-// the notification itself) comes last: Budgie shows no button for the action that follows it.
-QStringList warning_buttons()
-{
-    return {QStringLiteral("cancel"),   to_qstring(warning_texts::cancel),
-            QStringLiteral("postpone"), to_qstring(warning_texts::postpone),
-            QStringLiteral("default"),  to_qstring(warning_texts::show)};
-}
+// The warning's actions, in the order sent. "default" is a click on the notification, which 显示
+// labels; it comes last, as budgie-daemon shows no button for an action that follows it.
+// What each does is in act().
+struct warning_action {
+    const char *key;
+    std::u16string_view label;
+};
+constexpr warning_action warning_actions[] = {
+    {"cancel", warning_texts::cancel},
+    {"postpone", warning_texts::postpone},
+    {"default", warning_texts::show},
+};
 
 // A call to the service by its well-known name, or to the one instance of it named.
 QDBusMessage notifications_call(const char *method, const QVariantList &arguments = {},
@@ -124,7 +136,10 @@ class signal_relay : public QObject
 // goes to it too: a server that took the name over in the meantime knows nothing of the id, or
 // gives it to a notification of its own.
 struct desktop_warning::notifications {
-    notifications(const QIcon &icon, warning_answers answers) : answers(std::move(answers))
+    // body_now: the warning's text as it would show now, for a warning shown again.
+    notifications(const QIcon &icon, warning_answers answers, std::chrono::milliseconds again_after,
+                  std::function<QString()> body_now)
+        : answers(std::move(answers)), again_after(again_after), body_now(std::move(body_now))
     {
         if (icon_installed())
             app_icon = desktop_entry;
@@ -132,26 +147,33 @@ struct desktop_warning::notifications {
             picture = image_data(icon);
     }
 
+    // The server that a warning is shown on, as far as the calls differ by it.
+    struct server_ways {
+        QString owner; // its unique name
+        bool with_buttons = false;
+        QString name; // as its server information gives it; empty when it gave none
+    };
+
     struct notification {
         uint id;
-        QString server; // the unique name of the server that made it
+        server_ways made_by;
         QString text;
         QByteArray activation_token;
     };
 
     const warning_answers answers;
+    const std::chrono::milliseconds again_after;
+    const std::function<QString()> body_now;
     QString app_icon;
     QVariant picture;
     QObject calls_in_flight; // their answers end with it
     signal_relay relay{[this](const QDBusMessage &message) { signalled(message); }};
     std::unique_ptr<QDBusServiceWatcher> owner_watch; // made when the first warning is asked for
-    QString server; // the unique name of the service's owner as the bus last said; empty if none
+    QString owner; // the unique name of the service's owner as the bus last said; empty if none
     std::uint64_t warnings_made = 0;
     std::uint64_t wanted = 0; // the warning that is to show; none when 0
     std::optional<notification> showing;
     bool told_not_shown = false;
-    // The unique names of the servers that take a bubble down only when it expires.
-    QSet<QString> expire_to_take_down;
 
     static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
 
@@ -185,9 +207,8 @@ struct desktop_warning::notifications {
                            not_shown();
                            return;
                        }
-                       server = reply.arguments().constFirst().toString();
-                       ask_server_name(server);
-                       notify(warning, text, with_buttons, server);
+                       owner = reply.arguments().constFirst().toString();
+                       ask_server_name(warning, text, {owner, with_buttons, {}});
                    });
     }
 
@@ -200,20 +221,23 @@ struct desktop_warning::notifications {
         return call;
     }
 
-    // Asked just before Notify, of the same server, so that its answer, sent before Notify's, is
-    // known by the time the notification is.
-    void ask_server_name(const QString &owner)
+    // The server's name decides the actions sent and how the warning is taken down; a server
+    // that gives none is shown the warning all the same.
+    void ask_server_name(std::uint64_t warning, const QString &text, server_ways server)
     {
-        call_async(&calls_in_flight, bus(), notifications_call("GetServerInformation", {}, owner),
-                   [this, owner](const QDBusMessage &reply) {
-                       if (answers_with(reply, "ssss") &&
-                           reply.arguments().constFirst().toString() == keeps_closed_bubbles)
-                           expire_to_take_down.insert(owner);
+        const QDBusMessage call = notifications_call("GetServerInformation", {}, server.owner);
+        call_async(&calls_in_flight, bus(), call,
+                   [this, warning, text, server](const QDBusMessage &reply) mutable {
+                       if (warning != wanted)
+                           return;
+                       if (answers_with(reply, "ssss"))
+                           server.name = reply.arguments().constFirst().toString();
+                       notify(warning, text, server);
                    });
     }
 
-    // owner: the server's unique name, which the notification is then known to be made by.
-    void notify(std::uint64_t warning, const QString &text, bool with_buttons, const QString &owner)
+    // Notify goes to the server by its unique name, so the notification is known to be its own.
+    void notify(std::uint64_t warning, const QString &text, const server_ways &server)
     {
         const auto answered = std::make_shared<bool>(false);
         QTimer::singleShot(notify_answer_expected_ms, &calls_in_flight, [this, answered] {
@@ -221,32 +245,34 @@ struct desktop_warning::notifications {
                 not_shown();
         });
         call_async(
-            &calls_in_flight, bus(), notify_call(text, with_buttons, 0, never_expires, owner),
-            [this, warning, text, owner, answered](const QDBusMessage &reply) {
+            &calls_in_flight, bus(), notify_call(text, server, server.with_buttons),
+            [this, warning, text, server, answered](const QDBusMessage &reply) {
                 *answered = true;
                 if (!answers_with(reply, "u")) {
                     not_shown();
                     return;
                 }
-                const notification made{reply.arguments().constFirst().toUInt(), owner, text, {}};
+                const notification made{reply.arguments().constFirst().toUInt(), server, text, {}};
                 if (warning != wanted) {
                     close(made);
                     return;
                 }
                 showing = made;
-                if (owner != server)
+                if (server.owner != owner)
                     show_again_where_served();
             },
             no_time_out);
     }
 
     // replaces: the notification to replace, 0 for a new one.
-    QDBusMessage notify_call(const QString &text, bool with_buttons, uint replaces,
-                             int expire_timeout, const QString &server) const
+    QDBusMessage notify_call(const QString &text, const server_ways &server, bool with_buttons,
+                             uint replaces = 0, int expire_timeout = never_expires) const
     {
         QStringList actions;
         if (with_buttons)
-            actions = warning_buttons();
+            for (const warning_action &action : warning_actions)
+                if (action.key != click_action || server.name != activates_on_click)
+                    actions << QLatin1String(action.key) << to_qstring(action.label);
         QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(critical_urgency)},
                           {QStringLiteral("desktop-entry"), desktop_entry}};
         if (picture.isValid())
@@ -255,7 +281,7 @@ struct desktop_warning::notifications {
                                   {to_qstring(warning_texts::program_name), replaces, app_icon,
                                    to_qstring(warning_texts::title), text, actions, hints,
                                    expire_timeout},
-                                  server);
+                                  server.owner);
     }
 
     void withdraw()
@@ -270,10 +296,11 @@ struct desktop_warning::notifications {
     // expires at once; elsewhere closing alone takes it down, and nothing else shows.
     void close(const notification &shown) const
     {
-        if (expire_to_take_down.contains(shown.server))
+        if (shown.made_by.name == keeps_closed_bubbles)
             call_and_forget(
-                bus(), notify_call(shown.text, false, shown.id, expires_at_once, shown.server));
-        call_and_forget(bus(), notifications_call("CloseNotification", {shown.id}, shown.server));
+                bus(), notify_call(shown.text, shown.made_by, false, shown.id, expires_at_once));
+        call_and_forget(bus(),
+                        notifications_call("CloseNotification", {shown.id}, shown.made_by.owner));
     }
 
     // Listens before the first warning is asked for, so that no answer to it is missed.
@@ -283,9 +310,9 @@ struct desktop_warning::notifications {
             return;
         owner_watch = std::make_unique<QDBusServiceWatcher>(
             notifications_service, bus(), QDBusServiceWatcher::WatchForOwnerChange);
-        const auto owner_changed = [this](const QString &, const QString &, const QString &owner) {
-            server = owner;
-            if (showing && showing->server != server)
+        const auto owner_changed = [this](const QString &, const QString &, const QString &now) {
+            owner = now;
+            if (showing && showing->made_by.owner != owner)
                 show_again_where_served();
         };
         QObject::connect(owner_watch.get(), &QDBusServiceWatcher::serviceOwnerChanged,
@@ -298,16 +325,22 @@ struct desktop_warning::notifications {
     // The server that showed the warning has let the service's name go, or another took it over:
     // the warning shows again where the service is now served (a server that D-Bus activates is
     // started for it), and the old one's is closed, in case it still runs.
-    void show_again_where_served()
+    void show_again_where_served() { show(body_now()); }
+
+    // Once the warning has expired, as long as it is still wanted and nothing else showed it.
+    void show_again_later()
     {
-        const QString text = showing->text;
-        show(text);
+        const auto again = [this, warning = wanted] {
+            if (warning == wanted && !showing)
+                show(body_now());
+        };
+        QTimer::singleShot(again_after, &calls_in_flight, again);
     }
 
     void signalled(const QDBusMessage &message)
     {
         const QVariantList arguments = message.arguments();
-        if (!showing || message.service() != showing->server || arguments.size() != 2 ||
+        if (!showing || message.service() != showing->made_by.owner || arguments.size() != 2 ||
             arguments[0].toUInt() != showing->id)
             return;
         const QString member = message.member();
@@ -316,7 +349,16 @@ struct desktop_warning::notifications {
         else if (member == QLatin1String("ActionInvoked"))
             act(arguments[1].toString(), showing->activation_token);
         else if (member == QLatin1String("NotificationClosed"))
-            showing.reset();
+            closed_by_server(arguments[1].toUInt());
+    }
+
+    // A warning that expired, where the server was asked to keep it until dismissed (Budgie's
+    // lets it go after some 6 s), shows again later; one the user dismissed does not.
+    void closed_by_server(uint reason)
+    {
+        showing.reset();
+        if (reason == expired && wanted != 0)
+            show_again_later();
     }
 
     void act(const QString &key, QByteArray activation_token)
@@ -329,7 +371,7 @@ struct desktop_warning::notifications {
             return;
         }
         const bool cancel = key == QLatin1String("cancel");
-        if (!cancel && key != QLatin1String("default"))
+        if (!cancel && key != click_action)
             return;
         if (cancel)
             answers.cancel_count();
@@ -349,8 +391,10 @@ struct desktop_warning::notifications {
 };
 
 desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers,
-                                 std::function<std::chrono::system_clock::time_point()> now)
-    : icon(std::move(icon)), answers(std::move(answers)), now(std::move(now))
+                                 std::function<std::chrono::system_clock::time_point()> now,
+                                 std::chrono::milliseconds again_after)
+    : icon(std::move(icon)), answers(std::move(answers)), now(std::move(now)),
+      again_after(again_after)
 {
 }
 
@@ -362,8 +406,14 @@ desktop_warning::~desktop_warning()
 void desktop_warning::show(const std::u16string &text)
 {
     if (!shown)
-        shown = std::make_unique<notifications>(icon(), answers);
-    shown->show(to_qstring(warning_body(text, shutdown_local_time(text, now()))));
+        shown = std::make_unique<notifications>(icon(), answers, again_after,
+                                                [this] { return body(answers.count_text()); });
+    shown->show(body(text));
+}
+
+QString desktop_warning::body(const std::u16string &text) const
+{
+    return to_qstring(warning_body(text, shutdown_local_time(text, now())));
 }
 
 void desktop_warning::withdraw()

@@ -14,8 +14,9 @@
 // GetServerInformation answers, and is recorded, only with --server-name, whose NAME it gives. A
 // Notify that replaces an open notification keeps its id. A line "invoke ID KEY" on standard input
 // sends ActivationToken(ID, "token-ID"), ActionInvoked(ID, KEY) and NotificationClosed(ID, 2), as a
-// click on a button does; the log records "invoked ID KEY" once they are sent. Prints "ready" once
-// the name is taken.
+// click on a button does; the log records "invoked ID KEY" once they are sent. A line "close ID
+// REASON" sends NotificationClosed(ID, REASON) alone (1: it expired, 2: the user dismissed it), and
+// the log records "closed ID REASON". Prints "ready" once the name is taken.
 
 #include "record_log.h"
 
@@ -115,6 +116,13 @@ class notifications_stand_in : public QObject, protected QDBusContext
         bus.send(notification_signal("NotificationClosed", {id, 2u}));
         open.remove(id);
         log.line(QStringLiteral("invoked %1 %2").arg(id).arg(key));
+    }
+
+    void close(uint id, uint reason)
+    {
+        bus.send(notification_signal("NotificationClosed", {id, reason}));
+        open.remove(id);
+        log.line(QStringLiteral("closed %1 %2").arg(id).arg(reason));
     }
 
   public slots:
@@ -249,6 +257,8 @@ int main(int argc, char *argv[])
             const QStringList words = QString::fromUtf8(input.left(end)).split(QLatin1Char(' '));
             if (words.size() == 3 && words[0] == QLatin1String("invoke"))
                 service.invoke(words[1].toUInt(), words[2]);
+            if (words.size() == 3 && words[0] == QLatin1String("close"))
+                service.close(words[1].toUInt(), words[2].toUInt());
             if (words == QStringList{QStringLiteral("answer")})
                 service.send_held_replies();
         }

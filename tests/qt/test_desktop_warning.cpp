@@ -34,6 +34,9 @@ namespace
 
 // Long enough for any round trip to the stand-in before a count of 60 runs out.
 constexpr std::chrono::milliseconds slow_pause = 300ms;
+// How long after it expired a warning shows again: short, so that a test that waits some turns
+// and finds no more calls also finds that nothing showed the warning again.
+constexpr std::chrono::milliseconds shown_again_after = 500ms;
 
 const QString capabilities_asked = QStringLiteral("GetCapabilities");
 const QString all_buttons = QStringLiteral("cancel,取消关机,postpone,推迟10分钟,default,显示");
@@ -77,7 +80,7 @@ struct warned_window {
         : ui(ui), host(qt_status_line_host(ui.entry(window_part::status_line))),
           warning([window = ui.window] { return window->windowIcon(); },
                   recorded(answers_in_window(ui.window, ui.entry(window_part::status_line), host)),
-                  warning_clock)
+                  warning_clock, shown_again_after)
     {
         warn_before_shutdown(host, warning);
         ticker = std::make_unique<countdown_ticker>(
@@ -133,6 +136,8 @@ class test_desktop_warning : public QObject
     void where_closing_leaves_the_bubble_up();
     void the_server_is_the_owner_not_a_replys_sender();
     void a_server_that_takes_the_service_over();
+    void closed_by_the_server_data();
+    void closed_by_the_server();
     void no_service_holds_up_nothing_data();
     void no_service_holds_up_nothing();
 
@@ -200,6 +205,10 @@ void test_desktop_warning::what_the_warning_holds_data()
         << notified(count, clock, 1, all_buttons, QStringLiteral("shutdown-timer"), {});
     QTest::newRow("a service without buttons") << QStringList{QStringLiteral("--no-actions")}
                                                << false << notified(count, clock, 1, QString());
+    // GNOME Shell brings the window forward itself on a click, where no action is the click's.
+    QTest::newRow("GNOME Shell: no action for the click")
+        << QStringList{QStringLiteral("--server-name=gnome-shell")} << false
+        << notified(count, clock, 1, QStringLiteral("cancel,取消关机,postpone,推迟10分钟"));
 }
 
 // A count set within its last minute warns on its first turn.
@@ -219,7 +228,10 @@ void test_desktop_warning::what_the_warning_holds()
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
     counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
-    QTRY_COMPARE(log.lines(), (QStringList{capabilities_asked, expected}));
+    QStringList calls{capabilities_asked, expected};
+    if (service_options.filter(QStringLiteral("--server-name")).size() == 1)
+        calls.insert(1, QStringLiteral("GetServerInformation"));
+    QTRY_COMPARE(log.lines(), calls);
 }
 
 void test_desktop_warning::buttons_data()
@@ -431,7 +443,10 @@ void test_desktop_warning::a_server_that_takes_the_service_over()
     stand_ins second(QStringLiteral(STAND_IN), second_log, {QStringLiteral("--replace")});
     QVERIFY(second.ready);
     QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)});
-    QTRY_COMPARE(second_log.lines(), warned_at_once);
+    QTRY_COMPARE(second_log.lines().size(), 2);
+    QCOMPARE(second_log.lines().constFirst(), capabilities_asked);
+    QVERIFY2(second_log.lines().constLast().endsWith(QStringLiteral("-> 1")),
+             qPrintable(second_log.lines().constLast()));
 
     first.tell("invoke 1 cancel");
     QTRY_COMPARE(log.count_of(QStringLiteral("invoked 1 cancel")), 1);
@@ -441,6 +456,54 @@ void test_desktop_warning::a_server_that_takes_the_service_over()
     second.tell("invoke 1 cancel");
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     let_turns_pass(slow_pause, 5);
+    QCOMPARE(counting.commands_given(), 0);
+}
+
+void test_desktop_warning::closed_by_the_server_data()
+{
+    QTest::addColumn<uint>("reason");
+    QTest::addColumn<bool>("shows_again");
+
+    QTest::newRow("expired, as Budgie's does") << 1u << true;
+    QTest::newRow("dismissed") << 2u << false;
+}
+
+// A warning that the server lets expire, though asked to keep it, shows again a while later, each
+// time with the count as it stands then, until the count stops; one that the user dismissed stays
+// away.
+void test_desktop_warning::closed_by_the_server()
+{
+    QFETCH(uint, reason);
+    QFETCH(bool, shows_again);
+
+    stand_ins service(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+    service.tell(QStringLiteral("close 1 %1").arg(reason).toUtf8());
+    QTRY_COMPARE(log.count_of(QStringLiteral("closed 1 %1").arg(reason)), 1);
+    const auto shows = [this] { return log.lines().filter(QStringLiteral("Notify ")); };
+    if (!shows_again) {
+        let_turns_pass(slow_pause, 5);
+        QCOMPARE(shows().size(), 1);
+        return;
+    }
+
+    for (uint id = 2; id <= 3; ++id) {
+        QTRY_COMPARE(shows().size(), int(id));
+        const QString last = shows().constLast();
+        QVERIFY2(last.endsWith(QStringLiteral("-> %1").arg(id)), qPrintable(last));
+        QVERIFY2(!last.contains(QStringLiteral("即将关机 59秒后关机")), qPrintable(last));
+        QVERIFY2(last.contains(QStringLiteral("秒后关机，将于 15:40 关机 [")), qPrintable(last));
+        QVERIFY2(last.contains(QStringLiteral("[%1]").arg(all_buttons)), qPrintable(last));
+        if (id == 2)
+            service.tell("close 2 1");
+    }
+    counting.ui.entry(window_part::status_line)->clear();
+    QTRY_COMPARE(log.count_of(closed(3)), 1);
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(shows().size(), 3);
     QCOMPARE(counting.commands_given(), 0);
 }
 
