@@ -14,6 +14,11 @@ struct dbus_address {
 QDBusMessage method_call(const dbus_address &address, const char *method,
                          const QVariantList &arguments = {});
 
+// The same, addressed to one owner of the service's name (its unique name on the bus) rather than
+// to whoever owns the name when the call arrives.
+QDBusMessage method_call_to(const QString &owner, const dbus_address &address, const char *method,
+                            const QVariantList &arguments = {});
+
 // "service method(arguments)", as the program's log names a call.
 QString described_call(const dbus_address &address, const char *method,
                        const QVariantList &arguments = {});

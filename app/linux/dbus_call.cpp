@@ -37,8 +37,14 @@ bool answers_with(const QDBusMessage &reply, const char *signature)
 QDBusMessage method_call(const dbus_address &address, const char *method,
                          const QVariantList &arguments)
 {
+    return method_call_to(QLatin1String(address.service), address, method, arguments);
+}
+
+QDBusMessage method_call_to(const QString &owner, const dbus_address &address, const char *method,
+                            const QVariantList &arguments)
+{
     QDBusMessage call =
-        QDBusMessage::createMethodCall(QLatin1String(address.service), QLatin1String(address.path),
+        QDBusMessage::createMethodCall(owner, QLatin1String(address.path),
                                        QLatin1String(address.interface), QLatin1String(method));
     call.setArguments(arguments);
     return call;

@@ -26,8 +26,8 @@
 namespace
 {
 
-const QString notifications_service = QStringLiteral("org.freedesktop.Notifications");
-const QString notifications_path = QStringLiteral("/org/freedesktop/Notifications");
+const dbus_address &notifications_address = dbus_services::notifications;
+const QString notifications_service = QLatin1String(notifications_address.service);
 
 // The desktop entry's name, which is also its icon's name in the icon theme.
 const QString desktop_entry = QStringLiteral("shutdown-timer");
@@ -70,10 +70,7 @@ constexpr warning_action warning_actions[] = {
 QDBusMessage notifications_call(const char *method, const QVariantList &arguments = {},
                                 const QString &service = notifications_service)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        service, notifications_path, notifications_service, QLatin1String(method));
-    call.setArguments(arguments);
-    return call;
+    return method_call_to(service, notifications_address, method, arguments);
 }
 
 // The install puts the icon into the hicolor theme, where the desktop finds it by name; a program
@@ -214,11 +211,7 @@ struct desktop_warning::notifications {
 
     static QDBusMessage owner_call()
     {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
-        call.setArguments({notifications_service});
-        return call;
+        return method_call(dbus_services::bus, "GetNameOwner", {notifications_service});
     }
 
     // The server's name decides the actions sent and how the warning is taken down; a server
@@ -318,7 +311,8 @@ struct desktop_warning::notifications {
         QObject::connect(owner_watch.get(), &QDBusServiceWatcher::serviceOwnerChanged,
                          &calls_in_flight, owner_changed);
         for (const char *name : {"ActionInvoked", "NotificationClosed", "ActivationToken"})
-            bus().connect(QString(), notifications_path, notifications_service, QLatin1String(name),
+            bus().connect(QString(), QLatin1String(notifications_address.path),
+                          QLatin1String(notifications_address.interface), QLatin1String(name),
                           &relay, SLOT(relay(QDBusMessage)));
     }
 
