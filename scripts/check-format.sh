@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails, naming each file and line, when clang-format would change a C++ source or header of the
-# project: the sources follow .clang-format, as Debian 12's clang-format (14) applies it. To put a
-# file right: clang-format -i FILE.
+# project: the sources follow .clang-format, written in forms that clang-format 14 (Debian 12) and
+# 19 (Debian 13) lay out alike (see HACKING.md), so that the check passes with either. To put a file
+# right: clang-format -i FILE.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

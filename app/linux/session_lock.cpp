@@ -74,8 +74,7 @@ struct session_files {
 // this start would end without a window.
 std::optional<std::string> why_not_private(const std::string &folder)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0)
         return failure_at(folder);
     if (!S_ISDIR(status.st_mode))
@@ -305,8 +304,7 @@ std::shared_ptr<listening_socket> listen_on(const session_files &files)
 unique_fd open_lock_file(const std::string &path)
 {
     unique_fd lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    struct stat status {
-    };
+    struct stat status = {};
     if (!lock.is_open() && errno == ELOOP) {
         say_check_failed(path + " is a link");
     } else if (!lock.is_open() || ::fstat(lock.get(), &status) != 0) {

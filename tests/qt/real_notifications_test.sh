@@ -25,7 +25,9 @@ xfce4-notifyd)
     cancel_from_corner=(56 32)
     ;;
 mate-notification-daemon)
-    command=(/usr/lib/mate-notification-daemon/mate-notification-daemon)
+    # In /usr/lib (Debian 12) or /usr/libexec (Debian 13).
+    command=(/usr/lib*/mate-notification-daemon/mate-notification-daemon)
+    [[ -x "${command[0]}" ]] || fail "mate-notification-daemon is not installed"
     class=mate-notification-daemon cancel_from_corner=(72 28)
     ;;
 notification-daemon)

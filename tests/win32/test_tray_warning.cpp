@@ -206,8 +206,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
     }
 
     CHECK(warned.settle_at(expected));
-    pump_until(
-        warned.ui, [] { return false; }, 3 * slow_pause);
+    pump_for(warned.ui, 3 * slow_pause);
     CHECK(warned.calls_are(expected));
     CHECK(warned.window.record.taken().empty());
     if (expected.size() > added_then_removed.size())
@@ -256,8 +255,7 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
         // The next turn finds the line empty and shows the idle text; the count is gone.
         CHECK(pump_until(warned.ui, [&] { return warned.line() == idle_text; }));
         CHECK(warned.settle_at(added_then_removed));
-        pump_until(
-            warned.ui, [] { return false; }, 3 * slow_pause);
+        pump_for(warned.ui, 3 * slow_pause);
         CHECK(warned.line() == idle_text);
         CHECK(warned.window.record.taken().empty());
     } else {
@@ -287,8 +285,7 @@ TEST_CASE("while the window is minimised the icon stands for it, its tip the sta
     CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
     CHECK(added.hIcon == icon.ui.small_icon.get());
     // An unchanged line gives the tip no more calls.
-    pump_until(
-        icon.ui, [] { return false; }, 200ms);
+    pump_for(icon.ui, 200ms);
     CHECK(icon.tray.tips() == std::vector<std::wstring>{to_wide(idle_text)});
 
     // A count changes the tip with each turn, once for each text.

@@ -76,8 +76,7 @@ void press(const main_window &ui, WPARAM key, bool shift = false)
     SetKeyboardState(keys);
     PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
     PostMessageW(GetFocus(), WM_KEYUP, key, LPARAM(0xC0000001));
-    pump_until(
-        ui, [] { return false; }, std::chrono::milliseconds(100));
+    pump_for(ui, std::chrono::milliseconds(100));
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
 }
@@ -203,16 +202,13 @@ TEST_CASE("a focused button looks as it does without the focus")
     window_fixture window;
     const main_window &ui = window.ui;
     show_main_window(ui, SW_SHOWNORMAL);
-    pump_until(
-        ui, [] { return false; }, std::chrono::milliseconds(200));
+    pump_for(ui, std::chrono::milliseconds(200));
     for (const image_button *button : {&ui.button_1, &ui.button_3, &ui.button_4}) {
         SetFocus(ui.entry_1.control);
-        pump_until(
-            ui, [] { return false; }, std::chrono::milliseconds(100));
+        pump_for(ui, std::chrono::milliseconds(100));
         const std::vector<std::uint32_t> unfocused = pixels_of(button->control);
         SetFocus(button->control);
-        pump_until(
-            ui, [] { return false; }, std::chrono::milliseconds(100));
+        pump_for(ui, std::chrono::milliseconds(100));
         INFO(std::string(button->row->name));
         CHECK(pixels_of(button->control) == unfocused);
         // The picture is there to compare: not one colour all over.
