@@ -48,17 +48,16 @@ before=$(count_in_status_line)
 wait_for 10 count_below "$before" || fail "no count after restoring"
 
 echo "Minimised, an icon in the notification area stands for the window; a click on it restores it"
-# With no tray of the desktop's, Wine shows the icons in a window of its own, which it hides when
-# the last icon goes.
-tray_window() { xdotool search --onlyvisible --name "Wine System Tray" 2> /dev/null | head -n 1; }
-has_tray_icon() { [[ -n "$(tray_window)" ]]; }
+# With no tray of the desktop's, Wine shows each icon as a window of its own in its tray window,
+# which the probe finds and places (Wine 10 keeps the tray on the screen when the last icon goes).
+has_tray_icon() { [[ "$(probe tray-icon)" != none ]]; }
 has_no_tray_icon() { ! has_tray_icon; }
 wait_for 10 has_no_tray_icon || fail "an icon while the window is restored"
 click_at 35 14
 wait_for 10 is_iconic yes || fail "not minimised"
 wait_for 10 has_tray_icon || fail "no icon in the notification area"
-eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
-xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 1
+read -r icon_x icon_y icon_width icon_height <<< "$(probe tray-icon)"
+xdotool mousemove $((icon_x + icon_width / 2)) $((icon_y + icon_height / 2)) click 1
 wait_for 10 is_iconic no || fail "a click on the icon did not restore the window"
 wait_for 10 has_no_tray_icon || fail "the icon stayed after the window was restored"
 before=$(count_in_status_line)
