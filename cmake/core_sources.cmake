@@ -16,7 +16,6 @@ set(core_sources
     ${core_source_root}/countdown/status_line.cpp
     ${core_source_root}/countdown/ticker.cpp
     ${core_source_root}/countdown/warning.cpp
-    ${core_source_root}/countdown/work_queue.cpp
 )
 
 # What differs from one system to the next: the shutdown command, how the command processor is

@@ -1,7 +1,7 @@
 #include "qt_status_line.h"
 
-#include "app/linux/qt_text.h"
-#include "countdown/work_queue.h"
+#include "app/qt_text/qt_text.h"
+#include "app/work_queue.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
