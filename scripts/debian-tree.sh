@@ -53,6 +53,9 @@ make_tree() {
     security=${security:-${mirror%/debian}/debian-security}
     mkdir -p "$tree"
     [[ -z "$(ls -A "$tree")" ]] || fail "$tree is not empty"
+    # The tree's root is its /: other users in it (a test's other user, polkitd) must get through
+    # it, whatever mode the folder was made with (mktemp -d gives 0700).
+    chmod 0755 "$tree"
     echo "Making a Debian '$suite' tree in $tree from $mirror"
     debootstrap --variant=minbase "$suite" "$tree" "$mirror"
     rm -f "$tree/etc/apt/sources.list"
