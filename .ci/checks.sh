@@ -3,7 +3,8 @@
 # commands first on PATH, so that nothing a test does can power the machine off:
 #   .ci/checks.sh all     # the format check, the full test run, the same under sanitizers, a short
 #                         # fuzz run, the README's first command, the package and the release
-#   .ci/checks.sh tests   # the format check and the README's test command (another release's tree)
+#   .ci/checks.sh tests   # the format check, the README's test command and the same tests under
+#                         # sanitizers (another release's tree)
 # The full test run holds the tests against the real session managers and notification servers
 # (CTest's label real_desktop), each fenced in a mount namespace of its own with stand-ins over
 # every absolute shutdown path (tests/support/fenced_desktop.sh); they need root, as here.
@@ -45,13 +46,14 @@ export WINEPATH="Z:${stubs//\//\\}"
 # The sources as .clang-format has them, checked first: it takes seconds.
 "$root/scripts/check-format.sh"
 "$root/scripts/test.sh"
+# The same tests under AddressSanitizer with UndefinedBehaviorSanitizer, the threaded ones under
+# ThreadSanitizer: each release's Qt has leaks of its own to tell apart (lsan_suppressions.txt).
+"$root/scripts/sanitize.sh"
 [[ "$which" == tests ]] && exit 0
 # Then the README's first command in a fresh clone, with the tests' doctest, Python, Wine and Xvfb
 # hidden: scripts/run.sh builds the program alone, its window appears and closes (about 10 s).
 "$root/scripts/check-run.sh"
-# The same tests under AddressSanitizer with UndefinedBehaviorSanitizer, the threaded ones under
-# ThreadSanitizer, then a minute of fuzzing what users type.
-"$root/scripts/sanitize.sh"
+# A minute of fuzzing what users type.
 "$root/fuzz/run.sh" 60
 # The Debian package: lintian, the metadata validators, a real install, start and purge.
 "$root/scripts/check-package.sh"
