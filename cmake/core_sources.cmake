@@ -1,7 +1,8 @@
 # The sources of the core, standard C++ with no toolkit, layer by layer: the text and number
 # reading; the settings text and file; a turn's decision, the set arithmetic, the ticker thread
 # and the shutdown command.
-# Shared by the program's builds on every system and by the fuzz target's own project.
+# Shared by the program's builds on every system and by the fuzz target's own project, which also
+# use core_include_folders and core_libraries, the system's libraries that these sources need.
 set(core_source_root ${CMAKE_CURRENT_LIST_DIR}/..)
 set(core_sources
     ${core_source_root}/text/decimal_text.cpp
@@ -35,7 +36,16 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         ${core_source_root}/countdown/shutdown_command_linux.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
         ${core_source_root}/text/diagnostic_line_posix.cpp
-        ${core_source_root}/settings/plain_file_posix.cpp)
+        ${core_source_root}/settings/plain_file_posix.cpp
+        ${core_source_root}/settings/kept_properties_linux.cpp)
+    # A save copies the replaced settings file's access control list with libacl and its extended
+    # attributes with libattr (libacl1-dev and libattr1-dev, from scripts/install-deps.sh).
+    find_path(acl_headers acl/libacl.h REQUIRED)
+    find_path(attr_headers attr/libattr.h REQUIRED)
+    find_library(acl_library acl REQUIRED)
+    find_library(attr_library attr REQUIRED)
+    set(core_include_folders ${acl_headers} ${attr_headers})
+    set(core_libraries ${acl_library} ${attr_library})
 else()
     message(FATAL_ERROR "The program is built and tested on Linux and Windows only, not on "
         "${CMAKE_SYSTEM_NAME}: a port adds its own files for the system (see HACKING.md)")

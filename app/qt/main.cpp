@@ -2,6 +2,7 @@
 #include "app/linux/desktop_warning.h"
 #include "app/linux/display_platform.h"
 #include "app/linux/keep_awake.h"
+#include "app/linux/menu_start.h"
 #include "app/linux/session_lock.h"
 #include "app/qt/after_first_frame.h"
 #include "app/qt/assets_folder.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the settings file is looked for in the working folder.
+    enter_home_folder_if_asked(argc, argv);
     if (!choose_display_platform())
         return 1;
 

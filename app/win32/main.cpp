@@ -44,8 +44,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     ticker_thread.start();
 
     show_main_window(ui, show_command);
+    // The loop ends with the window, also when a menu open at the close took the quit message into
+    // its own modal loop.
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+    while (!ui.closing && GetMessageW(&message, nullptr, 0, 0) > 0)
         dispatch_message(ui, message);
     return 0;
 }

@@ -152,6 +152,9 @@ LRESULT colour_entry(const main_window &ui, HDC entry)
 void on_destroy(main_window &ui)
 {
     ui.closing = true;
+    // A close can come while a menu is open, the icon's or the caption's (Task Manager's "End
+    // task" sends one): the menu ends with the window rather than stay open without it.
+    EndMenu();
     if (ui.line_gone)
         ui.line_gone();
     PostQuitMessage(0);

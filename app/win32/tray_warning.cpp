@@ -2,6 +2,7 @@
 
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
+#include "app/win32/control_ids.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_messages.h"
@@ -15,13 +16,6 @@
 namespace
 {
 
-// The hidden window that owns the icon and its menu. A top-level window of its own, not the main
-// window: the menu needs a window in front to close when the user clicks elsewhere, and the main
-// window is not to come forward for it; and unlike a message-only window it is told when the
-// session ends.
-constexpr wchar_t owner_class[] = L"shutdown_timer_tray";
-constexpr UINT icon_id = 1;
-
 // The menu's items.
 enum menu_item : UINT {
     cancel_item = 1,
@@ -30,19 +24,28 @@ enum menu_item : UINT {
 
 LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
-HWND make_owner(void *area)
+// The hidden window that owns the icon and its menu. A top-level window of its own, not the main
+// window: the menu needs a window in front to close when the user clicks elsewhere, and the main
+// window is not to come forward for it; and unlike a message-only window it is told when the
+// session ends, and hears the shell announce a new notification area to every top-level window.
+HWND make_owner(void *area, UINT area_created)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW owner_window_class{};
     owner_window_class.cbSize = sizeof owner_window_class;
     owner_window_class.lpfnWndProc = owner_procedure;
     owner_window_class.hInstance = instance;
-    owner_window_class.lpszClassName = owner_class;
+    owner_window_class.lpszClassName = tray_owner_class;
     // A second warning in the same process, as in the tests, finds the class there already.
     if (!RegisterClassExW(&owner_window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
-    return CreateWindowExW(0, owner_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
-                           area);
+    const HWND owner = CreateWindowExW(0, tray_owner_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                       nullptr, instance, area);
+    // Run as administrator, the program would not hear the announcement from Explorer, which runs
+    // with the user's own rights, unless it lets that message through.
+    if (owner)
+        ChangeWindowMessageFilterEx(owner, area_created, MSGFLT_ALLOW, nullptr);
+    return owner;
 }
 
 // Copies as much of the text as the field holds, with its terminating null.
@@ -94,6 +97,9 @@ struct tray_warning::notification_area {
 
     const main_window &ui;
     const notify_icon_function notify;
+    // Sent by the shell to every top-level window when its notification area is made: at its
+    // start, and again after Explorer restarts, when the new area holds none of the old icons.
+    const UINT area_created = RegisterWindowMessageW(L"TaskbarCreated");
     HWND owner = nullptr;    // made with the first icon: most runs never show one
     bool shown = false;      // the icon is in the notification area
     bool minimised = false;  // the icon stands for the window
@@ -106,7 +112,7 @@ struct tray_warning::notification_area {
         NOTIFYICONDATAW data{};
         data.cbSize = sizeof data;
         data.hWnd = owner;
-        data.uID = icon_id;
+        data.uID = tray_icon_id;
         return data;
     }
 
@@ -162,7 +168,7 @@ struct tray_warning::notification_area {
     void add_icon(const std::u16string *balloon)
     {
         if (!owner)
-            owner = make_owner(this);
+            owner = make_owner(this, area_created);
         if (!owner) {
             not_shown();
             return;
@@ -180,7 +186,10 @@ struct tray_warning::notification_area {
             data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
             data.hBalloonIcon = ui.large_icon.get();
         }
-        if (!notify(NIM_ADD, &data)) {
+        // An add fails too for an icon that the area holds already: when Windows announces the
+        // area after a change of the taskbar's DPI, or after an add that timed out on a busy
+        // Explorer but went through. That icon is brought up to date in place.
+        if (!notify(NIM_ADD, &data) && !notify(NIM_MODIFY, &data)) {
             not_shown();
             return;
         }
@@ -211,8 +220,24 @@ struct tray_warning::notification_area {
         notify(NIM_DELETE, &data);
     }
 
+    // A new notification area has none of the old icons, and one that took none before may take
+    // them now: the icon that is needed is added, the warning's with its balloon of the seconds
+    // left.
+    void on_area_created()
+    {
+        if (!minimised && !warning_on)
+            return;
+        shown = false;
+        const std::u16string line = entry_text(ui.control(window_part::status_line));
+        add_icon(warning_on ? &line : nullptr);
+    }
+
     bool handle(UINT message, WPARAM wparam, LPARAM lparam)
     {
+        if (area_created && message == area_created) {
+            on_area_created();
+            return true;
+        }
         switch (message) {
         case icon_message:
             on_icon_event(LOWORD(lparam), wparam);

@@ -7,6 +7,7 @@
 #include "text/wide_text.h"
 
 #include <cwchar>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -16,7 +17,8 @@ namespace
 // Long enough for a test to act before a count of 60 runs out.
 constexpr std::chrono::milliseconds slow_pause = 200ms;
 
-// What the notification area was asked, call by call; it takes every icon, or none.
+// What the notification area was asked, call by call; it takes every icon, or none. As a real
+// one, it takes no icon that it holds already, and changes only the one it holds.
 struct recorded_tray {
     struct call {
         DWORD message;
@@ -24,13 +26,29 @@ struct recorded_tray {
     };
     std::vector<call> calls;
     bool takes_icons = true;
+    bool holds_icon = false;
 
     notify_icon_function recorder()
     {
         return [this](DWORD message, NOTIFYICONDATAW *data) {
             calls.push_back({message, *data});
-            return BOOL(message != NIM_ADD || takes_icons);
+            return BOOL(answer(message));
         };
+    }
+
+    bool answer(DWORD message)
+    {
+        switch (message) {
+        case NIM_ADD:
+            if (!takes_icons || holds_icon)
+                return false;
+            holds_icon = true;
+            return true;
+        case NIM_DELETE:
+            return std::exchange(holds_icon, false);
+        default:
+            return holds_icon;
+        }
     }
 
     // The calls but those that only change the tip.
@@ -139,6 +157,43 @@ void CALLBACK visit_menu(HWND, UINT, UINT_PTR timer, DWORD)
     for (int down = 0; down <= visiting->item_to_choose; ++down)
         PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+bool menu_visible()
+{
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    return popup && IsWindowVisible(popup);
+}
+
+// The timer that closes the window from inside the icon's menu, as Task Manager's "End task" does,
+// and the one that ends a menu that outlives the close, a few seconds later, so that the test goes
+// on to fail rather than wait for a click.
+HWND window_to_close = nullptr;
+UINT_PTR last_resort = 0;
+bool menu_outlived_close = false;
+
+void CALLBACK end_menu_left_open(HWND, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(nullptr, std::exchange(last_resort, 0));
+    menu_outlived_close = menu_visible();
+    EndMenu();
+}
+
+void CALLBACK close_from_menu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!menu_visible())
+        return;
+    KillTimer(nullptr, timer);
+    last_resort = SetTimer(nullptr, 0, 5000, end_menu_left_open);
+    SendMessageW(window_to_close, WM_CLOSE, 0, 0);
+}
+
+// Explorer's announcement of a new notification area, to every top-level window.
+void announce_area()
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
+                        SMTO_ABORTIFHUNG, 5000, &answer);
 }
 
 } // namespace
@@ -269,8 +324,98 @@ TEST_CASE("a notification area that takes no icon holds up nothing")
     tray_fixture warned(20ms, false);
     replace_entry_text(warned.ui.control(window_part::status_line), u"3");
     CHECK(pump_until(warned.ui, [&] { return warned.window.record.taken().size() == 1; }));
-    // Nothing was added, so nothing is removed.
-    CHECK(warned.calls_are({NIM_ADD}));
+    // The add that failed is tried as a change of an icon the area might hold; nothing was added,
+    // so nothing is removed.
+    CHECK(warned.calls_are({NIM_ADD, NIM_MODIFY}));
+}
+
+TEST_CASE("a notification area that announces itself gets the minimised window's icon again")
+{
+    tray_fixture icon(20ms);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    minimise_window(icon.ui.window);
+    REQUIRE(icon.settle_at(added_with_version));
+    std::vector<DWORD> expected = added_with_version;
+
+    SUBCASE("a new area, as after Explorer starts again, holds none of the old icons")
+    {
+        icon.tray.holds_icon = false;
+        expected.insert(expected.end(), {NIM_ADD, NIM_SETVERSION});
+    }
+    SUBCASE("an area that still holds it, as after a change of the taskbar's DPI, changes it")
+    {
+        expected.insert(expected.end(), {NIM_ADD, NIM_MODIFY, NIM_SETVERSION});
+    }
+    announce_area();
+    REQUIRE(icon.settle_at(expected));
+    const NOTIFYICONDATAW &again = icon.tray.data_of(expected.size() - 2);
+    CHECK(again.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+    CHECK(again.hWnd == icon.added().hWnd);
+    CHECK(again.uID == icon.added().uID);
+    CHECK(again.hIcon == icon.ui.small_icon.get());
+
+    // One icon still, which stands for the window: a click restores it, and it goes.
+    icon.icon_event(NIN_SELECT);
+    CHECK(pump_until(icon.ui, [&] { return !IsIconic(icon.ui.window); }));
+    expected.push_back(NIM_DELETE);
+    CHECK(icon.settle_at(expected));
+    CHECK_FALSE(icon.tray.holds_icon);
+}
+
+TEST_CASE("an icon that the notification area did not take is added once the area announces "
+          "itself")
+{
+    tray_fixture icon(slow_pause, false);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    // A restored window with no warning needs no icon.
+    announce_area();
+    pump_for(icon.ui, 200ms);
+    CHECK(icon.tray.calls.empty());
+
+    bool warning = false;
+    SUBCASE("the minimised window's")
+    {
+        minimise_window(icon.ui.window);
+    }
+    SUBCASE("the warning's")
+    {
+        replace_entry_text(icon.ui.control(window_part::status_line), u"60");
+        warning = true;
+    }
+    const std::vector<DWORD> refused{NIM_ADD, NIM_MODIFY};
+    REQUIRE(icon.settle_at(refused));
+    icon.tray.takes_icons = true;
+    announce_area();
+    REQUIRE(icon.settle_at({NIM_ADD, NIM_MODIFY, NIM_ADD, NIM_SETVERSION}));
+    const NOTIFYICONDATAW &added = icon.tray.data_of(2);
+    CHECK(added.hIcon == icon.ui.small_icon.get());
+    if (warning) {
+        // The balloon says how many seconds are left now, as the tip does.
+        CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO));
+        CHECK(same_text(added.szInfoTitle, L"即将关机"));
+        CHECK(same_text(added.szInfo, added.szTip));
+        CHECK(std::wstring(added.szInfo).find(L"秒后关机") != std::wstring::npos);
+    } else {
+        CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+        ShowWindow(icon.ui.window, SW_RESTORE);
+        CHECK(icon.settle_at({NIM_ADD, NIM_MODIFY, NIM_ADD, NIM_SETVERSION, NIM_DELETE}));
+    }
+}
+
+TEST_CASE("a close while the icon's menu is open ends the menu with the window")
+{
+    tray_fixture icon(slow_pause);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    minimise_window(icon.ui.window);
+    REQUIRE(icon.settle_at(added_with_version));
+
+    window_to_close = icon.ui.window;
+    menu_outlived_close = false;
+    SetTimer(nullptr, 0, 50, close_from_menu);
+    icon.icon_event(WM_CONTEXTMENU);
+    CHECK(pump_until(icon.ui, [&] { return !IsWindow(icon.ui.window) && !menu_visible(); }));
+    CHECK_FALSE(menu_outlived_close);
+    KillTimer(nullptr, std::exchange(last_resort, 0));
 }
 
 TEST_CASE("while the window is minimised the icon stands for it, its tip the status line's")
