@@ -2,11 +2,12 @@
 # Starts the real Windows program under Wine in a fresh working directory on an X display (run it
 # under tests/support/with_xvfb.sh and own_prefix.sh) and uses it as a person would. The stand-in
 # for the shutdown command is the prefix's shutdown.exe, which only records its arguments.
-#   program_test.sh PROGRAM.exe WINDOW_PROBE.exe
+#   program_test.sh PROGRAM.exe WINDOW_PROBE.exe TRAY_PROBE.exe
 set -euo pipefail
 
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
+tray_probe_exe=$(readlink -f "$3")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/program_helpers.sh"
@@ -48,16 +49,18 @@ before=$(count_in_status_line)
 wait_for 10 count_below "$before" || fail "no count after restoring"
 
 echo "Minimised, an icon in the notification area stands for the window; a click on it restores it"
-# With no tray of the desktop's, Wine shows each icon as a window of its own in its tray window,
-# which the probe finds and places (Wine 10 keeps the tray on the screen when the last icon goes).
-has_tray_icon() { [[ "$(probe tray-icon)" != none ]]; }
-has_no_tray_icon() { ! has_tray_icon; }
+# With no tray of the desktop's, Wine shows the icons in a window of its own. The tray probe asks
+# Wine's notification area whether it holds the icon, and finds the icon's own window to click:
+# Wine 10's tray window has no name and stays on the screen, the last icon drawn, once it is gone.
+tray() { wine "$tray_probe_exe" "$@" | tr -d '\r'; }
+has_tray_icon() { [[ "$(tray icon)" == yes ]]; }
+has_no_tray_icon() { [[ "$(tray icon)" == no ]]; }
 wait_for 10 has_no_tray_icon || fail "an icon while the window is restored"
 click_at 35 14
 wait_for 10 is_iconic yes || fail "not minimised"
 wait_for 10 has_tray_icon || fail "no icon in the notification area"
-read -r icon_x icon_y icon_width icon_height <<< "$(probe tray-icon)"
-xdotool mousemove $((icon_x + icon_width / 2)) $((icon_y + icon_height / 2)) click 1
+read -r icon_x icon_y <<< "$(tray place)"
+xdotool mousemove "$icon_x" "$icon_y" click 1
 wait_for 10 is_iconic no || fail "a click on the icon did not restore the window"
 wait_for 10 has_no_tray_icon || fail "the icon stayed after the window was restored"
 before=$(count_in_status_line)
