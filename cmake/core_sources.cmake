@@ -12,7 +12,10 @@ set(core_sources
     ${core_source_root}/text/whole_number.cpp
     ${core_source_root}/settings/settings_file.cpp
     ${core_source_root}/settings/settings_store.cpp
+    ${core_source_root}/countdown/line_selection.cpp
+    ${core_source_root}/countdown/postponement.cpp
     ${core_source_root}/countdown/set_action.cpp
+    ${core_source_root}/countdown/shutdown_clock.cpp
     ${core_source_root}/countdown/shutdown_request.cpp
     ${core_source_root}/countdown/status_line.cpp
     ${core_source_root}/countdown/ticker.cpp
@@ -20,13 +23,14 @@ set(core_sources
 )
 
 # What differs from one system to the next: the shutdown command, how the command processor is
-# started, where the program's log goes, and the file calls under the settings store. A port to
-# another system adds its branch here, with its own files for the same headers (HACKING.md, "The
-# layers").
+# started, the local time, where the program's log goes, and the file calls under the settings
+# store. A port to another system adds its branch here, with its own files for the same headers
+# (HACKING.md, "The layers").
 if(WIN32)
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_windows.cpp
         ${core_source_root}/countdown/command_processor_windows.cpp
+        ${core_source_root}/countdown/local_time_windows.cpp
         ${core_source_root}/text/diagnostic_line_windows.cpp
         ${core_source_root}/text/windows_error.cpp
         ${core_source_root}/text/windows_path.cpp
@@ -35,6 +39,7 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND core_sources
         ${core_source_root}/countdown/shutdown_command_linux.cpp
         ${core_source_root}/countdown/command_processor_posix.cpp
+        ${core_source_root}/countdown/local_time_posix.cpp
         ${core_source_root}/text/diagnostic_line_posix.cpp
         ${core_source_root}/settings/plain_file_posix.cpp
         ${core_source_root}/settings/kept_properties_linux.cpp)

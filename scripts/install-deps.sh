@@ -26,12 +26,13 @@ for option in "$@"; do
     # and of the warning before it. xclip to paste a whole count into the status line at once. The Windows
     # build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with. unzip to
     # look into the zip. x11-utils for xprop, to read the icon the window gives the window system.
+    # IBus with its pinyin engine, the input method of a Chinese desktop.
     # The real session managers and notification servers that the program is tested against,
     # each fenced in a mount namespace (util-linux's unshare): Xfce's with its window manager, its
     # settings daemon, polkitd and pkexec, MATE's and LXQt's beside openbox; gdbus
     # (libglib2.0-bin) to ask them what runs.
     --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip acl attr
-        x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+        x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi ibus ibus-libpinyin
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
         util-linux libglib2.0-bin xfce4-session xfwm4 xfce4-settings polkitd pkexec
         mate-session-manager lxqt-session openbox

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     // The desktop's notification in the count's last minute, made then, when the window has its
     // icon; it outlives the ticker too.
     desktop_warning warning([window = ui.window] { return window->windowIcon(); },
-                            answers_in_window(ui.window, status_entry));
+                            answers_in_window(ui.window, status_entry, status_line));
     warn_before_shutdown(status_line, warning);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.

@@ -116,7 +116,8 @@ void on_click(main_window &ui, int id)
     }
 }
 
-// The status line tells of each change to its text, the program's own among them.
+// The status line tells of each change to its text, the program's own among them, and of each
+// step of an input method's composition, which is the user's.
 void on_status_line_change(main_window &ui, HWND line)
 {
     if (!program_is_changing(line))
@@ -177,6 +178,10 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     switch (message) {
     case run_turns_message:
         ui->turns.run_waiting();
+        return 0;
+    case composition_message:
+        if (LOWORD(wparam) == control_id(window_part::status_line))
+            on_status_line_change(*ui, HWND(lparam));
         return 0;
     case bring_forward_message:
         bring_forward(window);

@@ -1,11 +1,13 @@
 #include "tray_warning.h"
 
+#include "app/warning_body.h"
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
 #include "app/win32/control_ids.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_messages.h"
+#include "countdown/shutdown_clock.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 
@@ -20,6 +22,7 @@ namespace
 enum menu_item : UINT {
     cancel_item = 1,
     show_item,
+    postpone_item,
 };
 
 LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
@@ -83,8 +86,11 @@ BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data)
 }
 
 struct tray_warning::notification_area {
-    notification_area(const main_window &ui, notify_icon_function notify)
-        : ui(ui), notify(std::move(notify))
+    notification_area(const main_window &ui, std::function<bool()> postpone_count,
+                      notify_icon_function notify,
+                      std::function<std::chrono::system_clock::time_point()> now)
+        : ui(ui), postpone_count(std::move(postpone_count)), notify(std::move(notify)),
+          now(std::move(now))
     {
     }
 
@@ -96,7 +102,9 @@ struct tray_warning::notification_area {
     }
 
     const main_window &ui;
+    const std::function<bool()> postpone_count;
     const notify_icon_function notify;
+    const std::function<std::chrono::system_clock::time_point()> now;
     // Sent by the shell to every top-level window when its notification area is made: at its
     // start, and again after Explorer restarts, when the new area holds none of the old icons.
     const UINT area_created = RegisterWindowMessageW(L"TaskbarCreated");
@@ -148,12 +156,19 @@ struct tray_warning::notification_area {
             remove_icon();
     }
 
-    // The tip is the status line's text: changed when that changes, and only then.
+    // The status line's text with the clock time of its shutdown.
+    std::u16string with_clock(const std::u16string &line_text) const
+    {
+        return warning_body(line_text, shutdown_local_time(line_text, now()));
+    }
+
+    // The tip is the status line's text with the clock time: changed when that changes, and only
+    // then.
     void follow_status_line()
     {
         if (!shown)
             return;
-        const std::u16string text = entry_text(ui.control(window_part::status_line));
+        const std::u16string text = with_clock(entry_text(ui.control(window_part::status_line)));
         if (text == tip)
             return;
         NOTIFYICONDATAW data = icon_data();
@@ -177,12 +192,13 @@ struct tray_warning::notification_area {
         data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
         data.uCallbackMessage = icon_message;
         data.hIcon = ui.small_icon.get();
-        const std::u16string text = entry_text(ui.control(window_part::status_line));
+        const std::u16string text = with_clock(entry_text(ui.control(window_part::status_line)));
         copy_text(data.szTip, text);
         if (balloon) {
             data.uFlags |= NIF_INFO;
             copy_text(data.szInfoTitle, warning_texts::title);
-            copy_text(data.szInfo, *balloon);
+            copy_text(data.szInfo,
+                      with_clock(*balloon).append(u"\n").append(warning_texts::menu_hint));
             data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
             data.hBalloonIcon = ui.large_icon.get();
         }
@@ -275,8 +291,11 @@ struct tray_warning::notification_area {
     void show_menu(int x, int y) const
     {
         const unique_menu menu(CreatePopupMenu());
-        if (warning_on)
+        if (warning_on) {
             AppendMenuW(menu.get(), MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
+            AppendMenuW(menu.get(), MF_STRING, postpone_item,
+                        to_wide(warning_texts::postpone).c_str());
+        }
         AppendMenuW(menu.get(), MF_STRING, show_item, to_wide(warning_texts::show).c_str());
         SetMenuDefaultItem(menu.get(), show_item, FALSE);
         // A menu whose owner is not in front stays open after a click elsewhere; and without a
@@ -288,9 +307,12 @@ struct tray_warning::notification_area {
         PostMessageW(owner, WM_NULL, 0, 0);
     }
 
-    // A count that stopped or was replaced while the menu was open is not cancelled.
+    // A count that stopped or was replaced while the menu was open is not cancelled, nor put off.
+    // 推迟10分钟 leaves the window where it is.
     void on_menu_choice(UINT item)
     {
+        if (item == postpone_item && warning_on && postpone_count())
+            withdraw();
         if (item == cancel_item && warning_on)
             clear_entry(ui.control(window_part::status_line));
         if (item == cancel_item || item == show_item)
@@ -325,8 +347,11 @@ LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM
 
 } // namespace
 
-tray_warning::tray_warning(const main_window &ui, notify_icon_function notify)
-    : area(std::make_unique<notification_area>(ui, std::move(notify)))
+tray_warning::tray_warning(const main_window &ui, std::function<bool()> postpone_count,
+                           notify_icon_function notify,
+                           std::function<std::chrono::system_clock::time_point()> now)
+    : area(std::make_unique<notification_area>(ui, std::move(postpone_count), std::move(notify),
+                                               std::move(now)))
 {
 }
 

@@ -3,9 +3,12 @@
 
 #include "app/win32/text_entry.h"
 #include "app/win32/tray_warning.h"
+#include "countdown/postponement.h"
 #include "countdown/status_line.h"
 #include "text/wide_text.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <cwchar>
 #include <utility>
 
@@ -87,13 +90,30 @@ struct recorded_tray {
     }
 };
 
+// The warning's clock: 3 January 2027, 15:39:30, in UTC, the time zone of these tests.
+const std::chrono::system_clock::time_point warned_at =
+    std::chrono::system_clock::from_time_t(1798990770);
+std::chrono::system_clock::time_point warning_clock()
+{
+    return warned_at;
+}
+
+void use_utc()
+{
+    _putenv_s("TZ", "UTC0");
+    _tzset();
+}
+
 // The window with its ticker and warning as the program wires them, the notification area
-// recorded.
+// recorded, the warning's clock at warned_at.
 struct tray_fixture {
     explicit tray_fixture(std::chrono::milliseconds pause, bool tray_takes_icons = true)
         : window(pause, {}, {}, [this, tray_takes_icons](main_window &ui, status_line_host &host) {
+              use_utc();
               tray.takes_icons = tray_takes_icons;
-              warning = std::make_unique<tray_warning>(ui, tray.recorder());
+              const auto postpone = [host] { return postpone_count(host); };
+              warning =
+                  std::make_unique<tray_warning>(ui, postpone, tray.recorder(), warning_clock);
               warn_before_shutdown(host, *warning);
               stand_in_for_window(ui, *warning);
           })
@@ -132,6 +152,12 @@ const std::vector<DWORD> added_then_removed{NIM_ADD, NIM_SETVERSION, NIM_DELETE}
 bool same_text(const wchar_t *field, const wchar_t *text)
 {
     return std::wcscmp(field, text) == 0;
+}
+
+// The balloon's text: the count, the clock time of its shutdown, and where its buttons are.
+std::wstring balloon(const std::wstring &count, const std::wstring &clock)
+{
+    return count + L"，将于 " + clock + L" 关机\n右键单击图标可推迟10分钟";
 }
 
 // The timer that reads the icon's menu from inside the menu's own message loop, and chooses an
@@ -207,9 +233,9 @@ TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it 
 
     const NOTIFYICONDATAW &added = warned.added();
     CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO));
-    CHECK(same_text(added.szTip, L"60秒后关机"));
+    CHECK(same_text(added.szTip, L"60秒后关机，将于 15:40 关机"));
     CHECK(same_text(added.szInfoTitle, L"即将关机"));
-    CHECK(same_text(added.szInfo, L"60秒后关机"));
+    CHECK(added.szInfo == balloon(L"60秒后关机", L"15:40"));
     CHECK(added.dwInfoFlags == (NIIF_USER | NIIF_LARGE_ICON));
     CHECK(added.hIcon == warned.ui.small_icon.get());
     CHECK(added.hBalloonIcon == warned.ui.large_icon.get());
@@ -229,7 +255,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
 {
     tray_fixture warned(slow_pause);
     REQUIRE(warned.warned_at_once());
-    CHECK(same_text(warned.added().szInfo, L"59秒后关机"));
+    CHECK(warned.added().szInfo == balloon(L"59秒后关机", L"15:40"));
     std::vector<DWORD> expected = added_then_removed;
 
     SUBCASE("the line cleared")
@@ -265,7 +291,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
     CHECK(warned.calls_are(expected));
     CHECK(warned.window.record.taken().empty());
     if (expected.size() > added_then_removed.size())
-        CHECK(same_text(warned.tray.data_of(3).szInfo, L"29秒后关机"));
+        CHECK(warned.tray.data_of(3).szInfo == balloon(L"29秒后关机", L"15:39"));
 }
 
 TEST_CASE("a click on the balloon or on the icon brings the minimised window forward")
@@ -285,7 +311,7 @@ TEST_CASE("a click on the balloon or on the icon brings the minimised window for
     CHECK(warned.calls_are(added_with_version));
 }
 
-TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显示")
+TEST_CASE("the icon's menu offers 取消关机, which stops the count, 推迟10分钟 and 显示")
 {
     tray_fixture warned(slow_pause);
     REQUIRE(warned.warned_at_once());
@@ -298,13 +324,13 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
     }
     SUBCASE("显示")
     {
-        visit.item_to_choose = 1;
+        visit.item_to_choose = 2;
     }
     visiting = &visit;
     SetTimer(nullptr, 0, 50, visit_menu);
     warned.icon_event(WM_CONTEXTMENU);
     REQUIRE(pump_until(warned.ui, [&] { return !IsIconic(warned.ui.window); }));
-    CHECK(visit.items == std::vector<std::wstring>{L"取消关机", L"显示"});
+    CHECK(visit.items == std::vector<std::wstring>{L"取消关机", L"推迟10分钟", L"显示"});
 
     if (visit.item_to_choose == 0) {
         // The next turn finds the line empty and shows the idle text; the count is gone.
@@ -317,6 +343,36 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
         CHECK(warned.line().find(countdown_suffix) != std::u16string::npos);
         CHECK(warned.calls_are(added_with_version));
     }
+}
+
+// The line holds the count plus 600 at once, the balloon goes and the icon stays for the minimised
+// window, which stays minimised; the count runs on and asks for no shutdown.
+TEST_CASE("推迟10分钟 in the icon's menu puts the count off by ten minutes")
+{
+    tray_fixture warned(slow_pause);
+    REQUIRE(warned.warned_at_once());
+    minimise_window(warned.ui.window);
+
+    menu_visit visit{1, {}};
+    visiting = &visit;
+    SetTimer(nullptr, 0, 50, visit_menu);
+    warned.icon_event(WM_CONTEXTMENU);
+    const std::vector<DWORD> balloon_gone{NIM_ADD, NIM_SETVERSION, NIM_MODIFY};
+    REQUIRE(warned.settle_at(balloon_gone));
+    CHECK(visit.items == std::vector<std::wstring>{L"取消关机", L"推迟10分钟", L"显示"});
+    const std::optional<std::int64_t> after = seconds_in_line(warned.line());
+    REQUIRE(after);
+    CHECK(*after > 640);
+    CHECK(*after <= 659);
+
+    pump_for(warned.ui, 5 * slow_pause);
+    const std::optional<std::int64_t> later = seconds_in_line(warned.line());
+    REQUIRE(later);
+    CHECK(*later < *after);
+    CHECK(warned.calls_are(balloon_gone));
+    CHECK(warned.tray.data_of(2).uFlags == NIF_INFO);
+    CHECK(IsIconic(warned.ui.window));
+    CHECK(warned.window.record.taken().empty());
 }
 
 TEST_CASE("a notification area that takes no icon holds up nothing")
@@ -390,10 +446,10 @@ TEST_CASE("an icon that the notification area did not take is added once the are
     const NOTIFYICONDATAW &added = icon.tray.data_of(2);
     CHECK(added.hIcon == icon.ui.small_icon.get());
     if (warning) {
-        // The balloon says how many seconds are left now, as the tip does.
+        // The balloon says how many seconds are left now and the clock time, as the tip does.
         CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO));
         CHECK(same_text(added.szInfoTitle, L"即将关机"));
-        CHECK(same_text(added.szInfo, added.szTip));
+        CHECK(added.szInfo == std::wstring(added.szTip) + L"\n右键单击图标可推迟10分钟");
         CHECK(std::wstring(added.szInfo).find(L"秒后关机") != std::wstring::npos);
     } else {
         CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
@@ -437,9 +493,9 @@ TEST_CASE("while the window is minimised the icon stands for it, its tip the sta
     replace_entry_text(icon.ui.control(window_part::status_line), u"1000");
     REQUIRE(pump_until(icon.ui, [&] { return icon.tray.tips().size() >= 4; }));
     const std::vector<std::wstring> tips = icon.tray.tips();
-    CHECK(tips.at(1) == L"1000");
-    CHECK(tips.at(2) == L"999秒后关机");
-    CHECK(tips.at(3) == L"998秒后关机");
+    CHECK(tips.at(1) == L"1000，将于 15:56 关机");
+    CHECK(tips.at(2) == L"999秒后关机，将于 15:56 关机");
+    CHECK(tips.at(3) == L"998秒后关机，将于 15:56 关机");
 
     SUBCASE("restored, the icon goes")
     {
@@ -477,7 +533,7 @@ TEST_CASE("the warning of a minimised window uses its icon, which stays once the
     const std::vector<DWORD> warned{NIM_ADD, NIM_SETVERSION, NIM_DELETE,
                                     NIM_ADD, NIM_SETVERSION, NIM_MODIFY};
     REQUIRE(icon.settle_at(warned));
-    CHECK(same_text(icon.tray.data_of(3).szInfo, L"2秒后关机"));
+    CHECK(icon.tray.data_of(3).szInfo == balloon(L"2秒后关机", L"15:39"));
     const NOTIFYICONDATAW &balloon_gone = icon.tray.data_of(warned.size() - 1);
     CHECK(balloon_gone.uFlags == NIF_INFO);
     CHECK(same_text(balloon_gone.szInfo, L""));
