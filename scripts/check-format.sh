@@ -8,7 +8,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh" --format
 cd "$root"
-if ! git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror; then
+# One file a clang-format, which stops at the first file it would change: so every such file is named.
+if ! git ls-files -z -- '*.cpp' '*.h' | xargs -0 -n 1 -P "$(nproc)" clang-format --dry-run -Werror; then
     echo "These files do not follow .clang-format ($(clang-format --version)); run clang-format -i on them." >&2
     exit 1
 fi
