@@ -195,8 +195,8 @@ counts_within() {
 start_program
 type_into 200 198 60
 wait_for 20 has_tray_icon || fail "no warning in the notification area"
-eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
-xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 3
+read -r icon_x icon_y <<< "$(tray place)"
+xdotool mousemove "$icon_x" "$icon_y" click 3
 wait_for 10 menu_open || fail "no menu on the icon"
 # Its items: 取消关机, 推迟10分钟, 显示.
 xdotool key Down Down Return
