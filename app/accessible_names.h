@@ -13,8 +13,9 @@ inline constexpr std::u16string_view close_button = u"关闭";      // close
 inline constexpr std::u16string_view hours_entry = u"小时";       // hours
 inline constexpr std::u16string_view minutes_entry = u"分钟";     // minutes
 inline constexpr std::u16string_view status_line = u"剩余秒数";   // seconds left
-// The title drawn at the top of the window. The caption's own title stays empty; a toolkit that
-// names a window apart from its caption gives it this name.
+// The title drawn at the top of the window, which the Qt window's caption shows too. The Win32
+// window's caption stays empty; a toolkit that names a window apart from its caption gives it
+// this name.
 inline constexpr std::u16string_view window = u"定时关机"; // shutdown timer
 } // namespace accessible_names
 

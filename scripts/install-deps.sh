@@ -8,10 +8,10 @@ set -euo pipefail
 
 # qt6-wayland lets the program run natively in a Wayland session rather than through XWayland;
 # libacl1-dev and libattr1-dev let a save keep the settings file's access control list and its
-# extended attributes.
+# extended attributes; libxcb1-dev is for the check, before Qt starts, that the X server answers.
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev libxcb1-dev
     libacl1-dev libattr1-dev
     fonts-noto-cjk
 )
@@ -30,13 +30,15 @@ for option in "$@"; do
     # The real session managers and notification servers that the program is tested against,
     # each fenced in a mount namespace (util-linux's unshare): Xfce's with its window manager, its
     # settings daemon, polkitd and pkexec, MATE's and LXQt's beside openbox; gdbus
-    # (libglib2.0-bin) to ask them what runs.
+    # (libglib2.0-bin) to ask them what runs. weston, on its headless backend, for a real Wayland
+    # session.
     --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip acl attr
         x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi ibus ibus-libpinyin
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
         util-linux libglib2.0-bin xfce4-session xfwm4 xfce4-settings polkitd pkexec
         mate-session-manager lxqt-session openbox
-        xfce4-notifyd mate-notification-daemon dunst notification-daemon) ;;
+        xfce4-notifyd mate-notification-daemon dunst notification-daemon
+        weston) ;;
     # The benchmarks start the program on private buses of their own (dbus-daemon), and run the
     # Windows program under Wine too, with a window manager (openbox) on the display.
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev dbus-daemon

@@ -50,4 +50,12 @@ inline constexpr dbus_address logind{"org.freedesktop.login1", "/org/freedesktop
 inline constexpr dbus_address power_management{"org.freedesktop.PowerManagement",
                                                "/org/freedesktop/PowerManagement/Inhibit",
                                                "org.freedesktop.PowerManagement.Inhibit"};
+// The desktop portal: one service, an object for its interfaces, and one for each request.
+inline constexpr char portal_name[] = "org.freedesktop.portal.Desktop";
+inline constexpr char portal_path[] = "/org/freedesktop/portal/desktop";
+inline constexpr dbus_address portal_inhibit{portal_name, portal_path,
+                                             "org.freedesktop.portal.Inhibit"};
+inline constexpr dbus_address portal_registry{portal_name, portal_path,
+                                              "org.freedesktop.host.portal.Registry"};
+inline constexpr char portal_request_interface[] = "org.freedesktop.portal.Request";
 } // namespace dbus_services

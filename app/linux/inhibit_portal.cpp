@@ -1,6 +1,7 @@
 #include "inhibit_routes.h"
 
 #include "app/linux/dbus_call.h"
+#include "app/linux/desktop_entry.h"
 #include "app/linux/keep_awake.h"
 #include "app/qt_text/qt_text.h"
 
@@ -14,9 +15,6 @@
 
 namespace
 {
-
-const QString portal_service = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString request_interface = QStringLiteral("org.freedesktop.portal.Request");
 
 // A token for the request's handle, unique on this connection, of the letters and digits that a
 // path may hold.
@@ -35,42 +33,53 @@ QString request_path(const QDBusConnection &bus, const QString &token)
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
+// Tells the portal which program asks, by its desktop entry, so that the desktop can name it
+// with the hold (xdg-desktop-portal 1.19 and later). The portal takes it only as a connection's
+// first portal call, and finds the entry among the installed ones.
+QDBusMessage register_call()
+{
+    return method_call(dbus_services::portal_registry, "Register",
+                       {to_qstring(desktop_entry_name), QVariantMap()});
+}
+
 QDBusMessage inhibit_call(const QString &token)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        portal_service, QStringLiteral("/org/freedesktop/portal/desktop"),
-        QStringLiteral("org.freedesktop.portal.Inhibit"), QStringLiteral("Inhibit"));
     const QVariantMap options{{QStringLiteral("handle_token"), token},
                               {QStringLiteral("reason"), to_qstring(awake_reason)}};
-    call.setArguments({QString(), suspend_flag, options});
-    return call;
+    return method_call(dbus_services::portal_inhibit, "Inhibit",
+                       {QString(), suspend_flag, options});
 }
 
 } // namespace
 
-// One request to the portal. The handle comes back before the desktop has answered; the desktop
-// says nothing while it holds, and sends a response other than 0 when it could not, before or
-// after the handle. Closing the request lets go; the portal closes it too when this program
-// leaves the bus.
+// One request to the portal, on a bus connection of its own: the program's shared one may have
+// asked the portal before (Qt reads the desktop's settings there), and the portal names a
+// connection's holds only when it is told who asks before anything else. The handle comes back
+// before the desktop has answered; the desktop says nothing while it holds, and sends a response
+// other than 0 when it could not, before or after the handle. Closing the request lets go; the
+// portal closes it too when the connection leaves the bus.
 class portal_request : public QObject
 {
     Q_OBJECT
 
   public:
-    portal_request(QObject *context, const QDBusConnection &bus, const route_answer &answer)
-        : QObject(context), bus(bus), answer(answer)
+    portal_request(QObject *context, const QString &token, const route_answer &answer)
+        : QObject(context), token(token),
+          bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, token)), answer(answer)
     {
     }
 
+    ~portal_request() override { QDBusConnection::disconnectFromBus(token); }
+
+    portal_request(const portal_request &) = delete;
+    portal_request &operator=(const portal_request &) = delete;
+
+    // A portal without the registry (Debian 12's), or one that does not know the desktop entry,
+    // refuses to be told: the hold is taken all the same, unnamed.
     void ask()
     {
-        const QString token = new_token();
-        if (bus.isConnected()) {
-            expected_handle = request_path(bus, token);
-            listen(expected_handle);
-        }
-        call_async(this, bus, inhibit_call(token),
-                   [this](const QDBusMessage &reply) { answered(reply); });
+        const auto told_or_not = [this](const QDBusMessage &) { inhibit(); };
+        call_async(this, bus, register_call(), told_or_not);
     }
 
   public slots:
@@ -81,10 +90,20 @@ class portal_request : public QObject
     }
 
   private:
+    void inhibit()
+    {
+        if (bus.isConnected()) {
+            expected_handle = request_path(bus, token);
+            listen(expected_handle);
+        }
+        const auto on_reply = [this](const QDBusMessage &reply) { answered(reply); };
+        call_async(this, bus, inhibit_call(token), on_reply);
+    }
+
     void listen(const QString &path)
     {
-        bus.connect(QString(), path, request_interface, QStringLiteral("Response"), this,
-                    SLOT(response(uint, QVariantMap)));
+        bus.connect(QString(), path, QLatin1String(dbus_services::portal_request_interface),
+                    QStringLiteral("Response"), this, SLOT(response(uint, QVariantMap)));
     }
 
     void answered(const QDBusMessage &reply)
@@ -114,15 +133,21 @@ class portal_request : public QObject
         deleteLater();
     }
 
+    // The connection ends with the request, once the portal has answered: ended sooner, it could
+    // leave before the call has gone.
     void close()
     {
         ended = true;
-        call_and_forget(bus,
-                        QDBusMessage::createMethodCall(portal_service, handle, request_interface,
-                                                       QStringLiteral("Close")));
-        deleteLater();
+        const auto closed = [this](const QDBusMessage &) { deleteLater(); };
+        call_async(
+            this, bus,
+            QDBusMessage::createMethodCall(QLatin1String(dbus_services::portal_name), handle,
+                                           QLatin1String(dbus_services::portal_request_interface),
+                                           QStringLiteral("Close")),
+            closed);
     }
 
+    const QString token; // the request's handle token and its connection's name
     QDBusConnection bus;
     const route_answer answer;
     QString expected_handle;
@@ -132,7 +157,7 @@ class portal_request : public QObject
 
 void ask_portal(QObject *context, const route_answer &answer)
 {
-    (new portal_request(context, QDBusConnection::sessionBus(), answer))->ask();
+    (new portal_request(context, new_token(), answer))->ask();
 }
 
 #include "inhibit_portal.moc"

@@ -1,3 +1,4 @@
+#include "app/linux/desktop_entry.h"
 #include "app/linux/desktop_shutdown.h"
 #include "app/linux/desktop_warning.h"
 #include "app/linux/display_platform.h"
@@ -32,6 +33,10 @@ int main(int argc, char *argv[])
         return 0;
 
     QApplication app(argc, argv);
+    // The task bar finds the desktop entry, with its name and icon, by the Wayland app id or the X
+    // window's class, which Qt takes from these rather than from the name the program was run by.
+    QGuiApplication::setDesktopFileName(to_qstring(desktop_entry_name));
+    QCoreApplication::setApplicationName(to_qstring(desktop_entry_name));
 
     const QString program_assets = assets_folder();
     const QString settings_path = to_qstring(settings_file_name);

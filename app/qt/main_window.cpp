@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "app/accessible_names.h"
 #include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"
@@ -156,7 +157,9 @@ main_window build_main_window(const QString &program_assets, QSize screen,
     const whole_point offsets = window_offsets({screen.width(), screen.height()});
     ui.window->move(offsets.x, offsets.y);
     paint_background(ui.window);
-    ui.window->setWindowTitle(QString());
+    // What title bars, task bars and window lists show; the Win32 tool window's caption stays
+    // empty.
+    ui.window->setWindowTitle(to_qstring(accessible_names::window));
 
     pictures_being_read pictures(program_assets, qApp->devicePixelRatio());
 

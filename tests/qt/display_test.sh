@@ -35,6 +35,15 @@ env -u DISPLAY WAYLAND_DISPLAY=nowhere timeout 30 "$program" 2> "$work/stderr.lo
 [[ "$(cat "$work/stderr.log")" == "shutdown-timer: no graphical display: start shutdown-timer from a desktop session" ]] ||
     fail "standard error: $(cat "$work/stderr.log")"
 
+echo "An X display that no server serves, and no Wayland: the line names it, exit status 1"
+check_stand_ins "$work/stubs"
+status=0
+# Xvfb takes the lowest free numbers; nothing listens this high.
+DISPLAY=:59531 timeout 30 "$program" 2> "$work/stderr.log" || status=$?
+[[ $status -eq 1 ]] || fail "exit status $status: $(cat "$work/stderr.log")"
+[[ "$(cat "$work/stderr.log")" == "shutdown-timer: no graphical display: no X server answers at :59531" ]] ||
+    fail "standard error: $(cat "$work/stderr.log")"
+
 echo "A Wayland display that nobody serves, and an X display: the window shows on X"
 check_stand_ins "$work/stubs"
 WAYLAND_DISPLAY=nowhere start_program "$program"

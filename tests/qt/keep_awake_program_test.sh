@@ -71,7 +71,10 @@ echo "Killed, the program is let go of by each service: its bus connection or de
 for route in "${all_routes[@]}"; do
     case "$route" in
     session-manager) taken=$session_manager_taken; let_go="session-manager caller-gone 1" ;;
-    portal) taken="portal Inhibit \"\" 4 倒计时关机进行中 token -> R1"; let_go="portal caller-gone R1" ;;
+    portal)
+        taken="portal Inhibit app \"shutdown-timer\" window \"\" 4 倒计时关机进行中 token -> R1"
+        let_go="portal caller-gone R1"
+        ;;
     power-management)
         taken="power-management Inhibit shutdown-timer 倒计时关机进行中 -> 1"
         let_go="power-management caller-gone 1"

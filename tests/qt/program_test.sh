@@ -35,6 +35,11 @@ start_program shutdown-timer
 icon_sizes() { xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -ao "Icon ([0-9]* x [0-9]*)"; }
 has_icon() { [[ $(icon_sizes | wc -l) -eq 6 ]]; }
 wait_for 10 has_icon || fail "the window's icon has the sizes: $(icon_sizes | tr '\n' ' ')"
+# The title that title bars and task bars show, and the class by which a task bar finds the
+# desktop entry.
+names=$(xprop -id "$window" _NET_WM_NAME WM_CLASS)
+[[ "$names" == '_NET_WM_NAME(UTF8_STRING) = "定时关机"'$'\n''WM_CLASS(STRING) = "shutdown-timer", "shutdown-timer"' ]] ||
+    fail "the window's title and class: $names"
 
 echo "A count typed into the status line ends in one shutdown call"
 type_into_status_line 3

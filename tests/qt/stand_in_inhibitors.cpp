@@ -5,23 +5,28 @@
 // caller's last copy of it is closed.
 //
 //   stand_in_inhibitors --log FILE [--never-answer | --answer-when-told] [--portal-refuses]
-//   ROUTE... ROUTE: session-manager, portal, power-management or logind
+//   [--portal-without-registry] ROUTE... ROUTE: session-manager, portal, power-management or logind
 //
 // --never-answer leaves every request without a reply; --answer-when-told holds the replies back
 // until a line comes on standard input;
 // --portal-refuses has the portal answer 2 (the desktop failed) before it hands out the handle.
+// The portal knows its host callers by the app id each registers before its other portal calls
+// (org.freedesktop.host.portal.Registry, as Debian 13's does), and records it with each hold;
+// --portal-without-registry leaves the registry out, as Debian 12's portal does.
 // Prints "ready" once every name is taken.
 
 #include "record_log.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
+#include <QHash>
 #include <QList>
 #include <QMultiHash>
 #include <QSocketNotifier>
@@ -233,6 +238,46 @@ class portal_request_stand_in : public QObject, protected QDBusContext
     std::function<void()> closed;
 };
 
+// The app ids that host callers have registered, by caller. As the real portal does, it takes a
+// caller's registration only before any other portal call of the same connection.
+class portal_callers
+{
+  public:
+    bool register_app(const QString &caller, const QString &app_id)
+    {
+        if (apps.contains(caller))
+            return false;
+        apps.insert(caller, app_id);
+        return true;
+    }
+
+    // The caller's app id from its first portal call on: empty for a caller that never said.
+    QString app_of(const QString &caller) { return apps[caller]; }
+
+  private:
+    QHash<QString, QString> apps;
+};
+
+// The registry at the portal's own path. Qt hands the D-Bus context of an adaptor's call to the
+// object that the adaptor serves, which answers it.
+class registry_stand_in : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.host.portal.Registry")
+
+  public:
+    registry_stand_in(QObject *portal, std::function<void(const QString &app_id)> registers)
+        : QDBusAbstractAdaptor(portal), registers(std::move(registers))
+    {
+    }
+
+  public slots:
+    void Register(const QString &app_id, const QVariantMap &) { registers(app_id); }
+
+  private:
+    const std::function<void(const QString &app_id)> registers;
+};
+
 class portal_stand_in : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -240,9 +285,12 @@ class portal_stand_in : public QObject, protected QDBusContext
 
   public:
     portal_stand_in(const QDBusConnection &bus, record_log &log, answer_policy &policy,
-                    bool refuses)
+                    bool refuses, bool with_registry)
         : bus(bus), log(log), policy(policy), refuses(refuses), holds(bus, log, route)
     {
+        const auto registers = [this](const QString &app_id) { register_caller(app_id); };
+        if (with_registry)
+            new registry_stand_in(this, registers);
     }
 
   public slots:
@@ -250,13 +298,13 @@ class portal_stand_in : public QObject, protected QDBusContext
     {
         const QString request = QStringLiteral("R%1").arg(++requests_made);
         const QString token = options.value(QStringLiteral("handle_token")).toString();
-        log.line(QStringLiteral("portal Inhibit \"%1\" %2 %3 %4 -> %5")
-                     .arg(window)
+        const QString caller = message().service();
+        log.line(QStringLiteral("portal Inhibit app \"%1\" window \"%2\" %3 %4 %5 -> %6")
+                     .arg(callers.app_of(caller), window)
                      .arg(flags)
                      .arg(options.value(QStringLiteral("reason")).toString(),
                           token.isEmpty() ? QStringLiteral("no-token") : QStringLiteral("token"),
                           policy.shown(request + (refuses ? QStringLiteral(" refused") : ""))));
-        const QString caller = message().service();
         const QDBusObjectPath handle(handle_path(caller, token.isEmpty() ? request : token));
         setDelayedReply(true);
         if (refuses) {
@@ -274,6 +322,13 @@ class portal_stand_in : public QObject, protected QDBusContext
     }
 
   private:
+    void register_caller(const QString &app_id)
+    {
+        if (!callers.register_app(message().service(), app_id))
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.Failed"),
+                           QStringLiteral("Connection already associated with an application ID"));
+    }
+
     static QString handle_path(QString caller, const QString &token)
     {
         caller.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
@@ -297,6 +352,7 @@ class portal_stand_in : public QObject, protected QDBusContext
     const bool refuses;
     const QString route = QStringLiteral("portal");
     holds_by_caller holds;
+    portal_callers callers;
     int requests_made = 0;
 };
 
@@ -355,7 +411,8 @@ namespace
 
 void serve(QDBusConnection bus, const QString &name, const QString &path, QObject *service)
 {
-    if (!bus.registerObject(path, service, QDBusConnection::ExportAllSlots) ||
+    if (!bus.registerObject(path, service,
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAdaptors) ||
         !bus.registerService(name))
         qFatal("cannot serve %s: %s", qUtf8Printable(name),
                qUtf8Printable(bus.lastError().message()));
@@ -375,7 +432,10 @@ int main(int argc, char *argv[])
                                          QStringLiteral("reply once a line comes on stdin"));
     const QCommandLineOption refuses_option(QStringLiteral("portal-refuses"),
                                             QStringLiteral("the portal answers 2"));
-    options.addOptions({log_option, never_option, told_option, refuses_option});
+    const QCommandLineOption without_registry_option(QStringLiteral("portal-without-registry"),
+                                                     QStringLiteral("the portal has no registry"));
+    options.addOptions(
+        {log_option, never_option, told_option, refuses_option, without_registry_option});
     options.addPositionalArgument(QStringLiteral("routes"), QStringLiteral("routes to serve"));
     options.process(app);
 
@@ -393,7 +453,8 @@ int main(int argc, char *argv[])
         else if (route == QLatin1String("portal"))
             serve(session, QStringLiteral("org.freedesktop.portal.Desktop"),
                   QStringLiteral("/org/freedesktop/portal/desktop"),
-                  new portal_stand_in(session, log, policy, options.isSet(refuses_option)));
+                  new portal_stand_in(session, log, policy, options.isSet(refuses_option),
+                                      !options.isSet(without_registry_option)));
         else if (route == QLatin1String("power-management"))
             serve(session, QStringLiteral("org.freedesktop.PowerManagement"),
                   QStringLiteral("/org/freedesktop/PowerManagement/Inhibit"),

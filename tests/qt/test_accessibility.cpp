@@ -44,7 +44,7 @@ class test_accessibility : public QObject
 
     void every_control_is_named_data();
     void every_control_is_named();
-    void the_window_is_named_and_its_caption_left_empty();
+    void the_window_and_its_caption_are_named();
     void tab_goes_round_the_controls_data();
     void tab_goes_round_the_controls();
     void tab_to_set_and_space_starts_a_count_and_saves_it();
@@ -128,14 +128,14 @@ void test_accessibility::every_control_is_named()
     QCOMPARE(control->focusPolicy(), focus);
 }
 
-void test_accessibility::the_window_is_named_and_its_caption_left_empty()
+void test_accessibility::the_window_and_its_caption_are_named()
 {
     const main_window ui = build_test_window(*work);
     window = ui.window;
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(ui.window);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("定时关机"));
-    QVERIFY(ui.window->windowTitle().isEmpty());
+    QCOMPARE(ui.window->windowTitle(), QStringLiteral("定时关机"));
 }
 
 void test_accessibility::tab_goes_round_the_controls_data()

@@ -14,6 +14,8 @@
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
@@ -65,7 +67,10 @@ const QStringList all_routes = {QStringLiteral("session-manager"), QStringLitera
 const QString session_manager_taken =
     QStringLiteral("session-manager Inhibit shutdown-timer 0 倒计时关机进行中 4 -> %1");
 const QString session_manager_let_go = QStringLiteral("session-manager Uninhibit %1");
-const QString portal_taken = QStringLiteral("portal Inhibit \"\" 4 倒计时关机进行中 token -> %1");
+const QString portal_taken = QStringLiteral(
+    "portal Inhibit app \"shutdown-timer\" window \"\" 4 倒计时关机进行中 token -> %1");
+const QString portal_unnamed_taken =
+    QStringLiteral("portal Inhibit app \"\" window \"\" 4 倒计时关机进行中 token -> %1");
 const QString portal_let_go = QStringLiteral("portal Close %1");
 const QString power_management_taken =
     QStringLiteral("power-management Inhibit shutdown-timer 倒计时关机进行中 -> %1");
@@ -86,6 +91,7 @@ class test_keep_awake : public QObject
 
     void first_route_that_holds_data();
     void first_route_that_holds();
+    void the_portal_names_the_program_whatever_asked_it_before();
     void nothing_asked_without_a_count();
     void a_stopped_count_lets_go_data();
     void a_stopped_count_lets_go();
@@ -130,6 +136,10 @@ void test_keep_awake::first_route_that_holds_data()
         << all_routes.mid(1)
         << QStringList{portal_taken.arg(QStringLiteral("R1")), command_line,
                        portal_let_go.arg(QStringLiteral("R1"))};
+    QTest::newRow("a portal without the registry (Debian 12's): the portal, unnamed")
+        << QStringList{QStringLiteral("--portal-without-registry")} + all_routes.mid(1)
+        << QStringList{portal_unnamed_taken.arg(QStringLiteral("R1")), command_line,
+                       portal_let_go.arg(QStringLiteral("R1"))};
     QTest::newRow("a portal that answers 2: power management")
         << QStringList{QStringLiteral("--portal-refuses")} + all_routes.mid(1)
         << QStringList{portal_taken.arg(QStringLiteral("R1 refused")),
@@ -156,6 +166,36 @@ void test_keep_awake::first_route_that_holds()
     QTRY_COMPARE_WITH_TIMEOUT(log.lines(), expected, 30000);
     let_turns_pass(5ms);
     QCOMPARE(log.lines(), expected);
+}
+
+// The portal takes a connection's registration only before its other portal calls, and the
+// program's shared connection may have made some (Qt reads the desktop's settings there): the
+// holds are named all the same, a second one as well as the first.
+void test_keep_awake::the_portal_names_the_program_whatever_asked_it_before()
+{
+    const stand_ins services(QStringLiteral(STAND_IN), log, all_routes.mid(1));
+    QVERIFY(services.ready);
+    QDBusMessage other = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
+    other.setArguments({QStringLiteral("org.example.Other"), QVariantMap()});
+    QCOMPARE(QDBusConnection::sessionBus().call(other).type(), QDBusMessage::ReplyMessage);
+    const counting_window counting(build(), log, 50ms);
+
+    counting.set(10);
+    QTRY_COMPARE(log.lines(), QStringList{portal_taken.arg(QStringLiteral("R1"))});
+    // Two turns on from 600 seconds.
+    QLineEdit *line = counting.ui.entry(window_part::status_line);
+    QTRY_VERIFY(line->text().chopped(int(countdown_suffix.size())).toInt() <= 598);
+    line->setText(QString());
+    QTRY_COMPARE(log.lines(), (QStringList{portal_taken.arg(QStringLiteral("R1")),
+                                           portal_let_go.arg(QStringLiteral("R1"))}));
+    counting.set(10);
+    const QStringList expected{portal_taken.arg(QStringLiteral("R1")),
+                               portal_let_go.arg(QStringLiteral("R1")),
+                               portal_taken.arg(QStringLiteral("R2"))};
+    QTRY_COMPARE(log.lines(), expected);
 }
 
 void test_keep_awake::nothing_asked_without_a_count()

@@ -102,7 +102,7 @@ void test_window::window_is_fixed_white_and_centred()
     QCOMPARE(ui.window->minimumSize(), QSize(400, 225));
     QCOMPARE(ui.window->maximumSize(), QSize(400, 225));
     QCOMPARE(ui.window->pos(), QPoint(200, 187));
-    QVERIFY(ui.window->windowTitle().isEmpty());
+    QCOMPARE(ui.window->windowTitle(), QStringLiteral("定时关机"));
     QVERIFY(!ui.window->windowIcon().isNull());
     QVERIFY(!(ui.window->windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(ui.window->grab().toImage().pixelColor(200, 110), QColor(Qt::white));
