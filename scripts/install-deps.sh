@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages that building and running the program need, and with
-# --test, --bench, --clang, --format, --package, --package-check, --screenshot or --windows what
-# the tests, the benchmarks, the sanitizer and fuzz builds, the format check, the Debian package,
-# its checks, the screenshot or the Windows build need; nothing when they are all there already.
+# --test, --bench, --clang, --format, --package, --package-check, --screenshot, --windows or
+# --debian-tree what the tests, the benchmarks, the sanitizer and fuzz builds, the format check,
+# the Debian package, its checks, the screenshot, the Windows build or a Debian tree of another
+# release (scripts/debian-tree.sh) need; nothing when they are all there already.
 set -euo pipefail
 
 # qt6-wayland lets the program run natively in a Wayland session rather than through XWayland;
@@ -54,8 +55,11 @@ for option in "$@"; do
     --screenshot) packages+=(xvfb xauth xdotool imagemagick) ;;
     # MinGW-w64 with the posix thread model, which std::thread needs; Python's zipfile for the zip.
     --windows) packages+=(g++-mingw-w64-x86-64-posix python3) ;;
+    # debootstrap to make the tree, util-linux's unshare, setpriv and findmnt to enter it, git to
+    # list the files copied into it.
+    --debian-tree) packages+=(debootstrap util-linux git) ;;
     *)
-        echo "Unknown option '$option': use --test, --bench, --clang, --format, --package, --package-check, --screenshot or --windows." >&2
+        echo "Unknown option '$option': use --test, --bench, --clang, --format, --package, --package-check, --screenshot, --windows or --debian-tree." >&2
         exit 2
         ;;
     esac

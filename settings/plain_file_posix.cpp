@@ -84,8 +84,7 @@ struct save_target {
 std::optional<save_target> find_save_target(const std::string &path)
 {
     std::string target = path;
-    struct stat status {
-    };
+    struct stat status = {};
     for (int links = 0;; ++links) {
         if (::lstat(target.c_str(), &status) != 0) {
             if (links == 0)
@@ -213,8 +212,7 @@ void flush_folder(const std::string &folder)
 
 bool something_at(const std::u16string &path)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     return ::lstat(native_path(path).c_str(), &status) == 0;
 }
 
@@ -222,8 +220,7 @@ std::optional<std::string> read_plain_file(const std::u16string &path, std::size
 {
     // Opening without waiting: a named pipe would otherwise wait for a writer that may never come.
     const unique_fd file(::open(native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {
-    };
+    struct stat status = {};
     if (!file.is_open() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
 

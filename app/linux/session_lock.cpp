@@ -76,8 +76,7 @@ struct session_files {
 // this start would end without a window.
 std::optional<std::string> why_not_private(const std::string &folder)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0)
         return failure_at(folder);
     if (!S_ISDIR(status.st_mode))

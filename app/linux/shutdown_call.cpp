@@ -73,13 +73,11 @@ void place_shutdown_call(QObject *context, const shutdown_call &call, const rout
     message.setAutoStartService(call.may_start);
     // A session manager may hold the answer while it asks the user, for as long as the user takes;
     // a time-out would turn that into a failure.
-    call_async(
-        context, QDBusConnection::sessionBus(), message,
-        [done,
-         name = described(call.service, call.method, call.arguments)](const QDBusMessage &reply) {
-            done({end_of(reply), name, error_of(reply)});
-        },
-        no_time_out);
+    const auto answered = [done, name = described(call.service, call.method, call.arguments)](
+                              const QDBusMessage &reply) {
+        done({end_of(reply), name, error_of(reply)});
+    };
+    call_async(context, QDBusConnection::sessionBus(), message, answered, no_time_out);
 }
 
 void ask_whether_it_can(QObject *context, const can_question &question,

@@ -31,8 +31,8 @@ class first_expose_watch : public QObject
     {
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this, [this] { run(); }, Qt::QueuedConnection);
+            const auto run_once_drawn = [this] { run(); };
+            QMetaObject::invokeMethod(this, run_once_drawn, Qt::QueuedConnection);
         }
         return false;
     }

@@ -14,16 +14,20 @@ import pyatspi
 from gi.repository import GLib
 
 IDLE_TEXT = "x秒后关机，by.Morvane"
+# Roles are compared by value: their names change between releases of at-spi2-core (2.46 calls a
+# push button "push button", 2.56 "button").
+BUTTON = pyatspi.ROLE_PUSH_BUTTON
+TEXT = pyatspi.ROLE_TEXT
 # What each control is, as (role, name, description, focusable), in the order the window makes
 # them. A screen reader reads the role and the name, and the description after them.
 CONTROLS = [
-    ("push button", "设定", "按小时和分钟开始倒计时", True),
-    ("text", "小时", "", True),
-    ("text", "分钟", "", True),
-    ("push button", "无作用", "", False),
-    ("push button", "最小化", "", True),
-    ("push button", "关闭", "关闭程序，不会关机", True),
-    ("text", "剩余秒数", "倒计时的秒数，到零时关机", True),
+    (BUTTON, "设定", "按小时和分钟开始倒计时", True),
+    (TEXT, "小时", "", True),
+    (TEXT, "分钟", "", True),
+    (BUTTON, "无作用", "", False),
+    (BUTTON, "最小化", "", True),
+    (BUTTON, "关闭", "关闭程序，不会关机", True),
+    (TEXT, "剩余秒数", "倒计时的秒数，到零时关机", True),
 ]
 
 
@@ -51,10 +55,11 @@ def pump_until(condition, seconds, what):
 
 
 def described(accessible):
+    """An accessible as (role, name)."""
     try:
-        return "%s %r" % (accessible.getRoleName(), accessible.name)
+        return (accessible.getRole(), accessible.name)
     except Exception:  # An object that is already gone says nothing any more.
-        return "(gone)"
+        return (None, "(gone)")
 
 
 class Listener:
@@ -71,11 +76,10 @@ class Listener:
 
     def text_changes_of(self, name):
         return [e for e in self.events if e[0].startswith("object:text-changed")
-                and e[1] == "text %r" % name]
+                and e[1] == (TEXT, name)]
 
     def focused(self, role, name):
-        wanted = "%s %r" % (role, name)
-        return any(e[0] == "object:state-changed:focused" and e[1] == wanted and e[2] == 1
+        return any(e[0] == "object:state-changed:focused" and e[1] == (role, name) and e[2] == 1
                    for e in self.events)
 
 
@@ -96,13 +100,13 @@ def read_tree(window):
     """Reads the window as a screen reader does and checks every control's role, name and state."""
     check(window.name == "定时关机", "window named %r" % window.name)
     controls = [window.getChildAtIndex(i) for i in range(window.childCount)][1:]
-    found = [(c.getRoleName(), c.name, c.description,
+    found = [(c.getRole(), c.name, c.description,
               c.getState().contains(pyatspi.STATE_FOCUSABLE)) for c in controls]
     check(found == CONTROLS, "controls are %r" % found)
     for control in controls:
-        if control.getRoleName() == "text":
+        if control.getRole() == TEXT:
             check(control.getState().contains(pyatspi.STATE_EDITABLE),
-                  "%s is not editable" % described(control))
+                  "%r is not editable" % (described(control),))
     status_line = controls[-1]
     attributes = dict(a.split(":", 1) for a in status_line.getAttributes())
     check("live" not in attributes and "container-live" not in attributes,
@@ -178,12 +182,12 @@ def run(program, work):
                                     str(process.pid)], check=True, capture_output=True,
                                    text=True).stdout.split()[0]
         xdotool("windowfocus", "--sync", window_id)
-        pump_until(lambda: listener.focused("text", "小时"), 30, "the focus on the hours")
+        pump_until(lambda: listener.focused(TEXT, "小时"), 30, "the focus on the hours")
         xdotool("key", "ctrl+a")
         xdotool("type", "0")
-        press(listener, "Tab", "text", "分钟")
+        press(listener, "Tab", TEXT, "分钟")
         xdotool("type", "1")
-        press(listener, "Tab", "push button", "设定")
+        press(listener, "Tab", BUTTON, "设定")
         listener.events.clear()
         xdotool("key", "space")
         pump_until(lambda: text_of(status_line) in ("60秒后关机", "59秒后关机"), 30,
@@ -194,7 +198,7 @@ def run(program, work):
 
         print("The count runs unannounced, with the focus elsewhere and on the line itself")
         counts_down_unannounced(listener, status_line, 3)
-        press(listener, "Tab", "text", "剩余秒数")
+        press(listener, "Tab", TEXT, "剩余秒数")
         seen = counts_down_unannounced(listener, status_line, 3)
         print("  read when asked: %s" % ", ".join(seen))
 
@@ -208,11 +212,11 @@ def run(program, work):
         enter_slowly_over_a_count(status_line, work)
 
         print("Tab goes on to close and minimise and round to the hours; Space on close ends it")
-        press(listener, "Tab", "push button", "关闭")
-        press(listener, "Tab", "push button", "最小化")
-        press(listener, "Tab", "text", "小时")
-        press(listener, "shift+Tab", "push button", "最小化")
-        press(listener, "shift+Tab", "push button", "关闭")
+        press(listener, "Tab", BUTTON, "关闭")
+        press(listener, "Tab", BUTTON, "最小化")
+        press(listener, "Tab", TEXT, "小时")
+        press(listener, "shift+Tab", BUTTON, "最小化")
+        press(listener, "shift+Tab", BUTTON, "关闭")
         xdotool("key", "space")
         check(process.wait(timeout=30) == 0, "the program exited with %d" % process.returncode)
     finally:

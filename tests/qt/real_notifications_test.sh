@@ -26,7 +26,9 @@ xfce4-notifyd)
     cancel_from_corner=(245 32) postpone_from_corner=(150 32)
     ;;
 mate-notification-daemon)
-    command=(/usr/lib/mate-notification-daemon/mate-notification-daemon)
+    # In /usr/lib (Debian 12) or /usr/libexec (Debian 13).
+    command=(/usr/lib*/mate-notification-daemon/mate-notification-daemon)
+    [[ -x "${command[0]}" ]] || fail "mate-notification-daemon is not installed"
     class=mate-notification-daemon cancel_from_corner=(155 28) postpone_from_corner=(75 28)
     ;;
 notification-daemon)

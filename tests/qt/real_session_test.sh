@@ -2,7 +2,9 @@
 # The real program at zero under a real session manager as Debian ships it, used as a person
 # would: a count of 5 typed into the status line. It checks what the program asked the manager
 # (dbus-monitor on the session bus), what the fence's stand-ins were asked, what the status line
-# shows, and whether the session still runs. Everything runs fenced in a mount namespace of its
+# shows, and whether the session still runs. Each manager starts with the XDG_CURRENT_DESKTOP that
+# its start script (startlxqt) or its session file (DesktopNames) gives it, as a login does, so that
+# it runs the autostart entries of its own desktop only. Everything runs fenced in a mount namespace of its
 # own, on an X server and buses of its own (tests/support/fenced_desktop.sh); it needs root.
 #   real_session_test.sh xfce|mate|lxqt PATH-TO-PROGRAM
 set -euo pipefail
@@ -27,11 +29,12 @@ asked() {
 }
 
 said() { wait_for 30 grep -qxF "$1" "$work/stderr.log" || fail "$2: $(cat "$work/stderr.log")"; }
-# Whether any of the system's shutdown commands ran, by its path or from PATH.
-no_command() {
-    ! awk '{ n = split($1, part, "/"); print part[n] }' "$fence/calls.log" |
-        grep -qxE "systemctl|shutdown|poweroff|halt|reboot|loginctl" ||
-        fail "a shutdown command ran: $(fenced_calls)"
+# no_request [EXPECTED]: fails when anything asked the stand-ins to power off, reboot, halt or log
+# out, besides the one request that matches the pattern EXPECTED.
+no_request() {
+    local others
+    others=$(power_requests | grep -vxE "${1:-}" || true)
+    [[ -z "$others" ]] || fail "something tried to power off: $others"
 }
 
 # count_of_five: types 5 into the status line and waits until the line shows what is given.
@@ -53,7 +56,7 @@ mate)
     printf "[org/mate/desktop/session]\nrequired-components-list=['windowmanager']\n" \
         > "$HOME/.config/glib-2.0/settings/keyfile"
     check_fence "$fence"
-    GSETTINGS_BACKEND=keyfile in_background mate mate-session
+    GSETTINGS_BACKEND=keyfile XDG_CURRENT_DESKTOP=MATE in_background mate mate-session
     session=${started[-1]}
     in_background openbox openbox
     wait_for 60 owns session org.gnome.SessionManager || fail "mate-session did not start"
@@ -68,13 +71,13 @@ mate)
     wait_for 10 shows "$cannot" || fail "the status line shows '$(status_line)'"
     [[ "$(asked org.gnome.SessionManager org.gnome.SessionManager)" == CanShutdown ]] ||
         fail "asked: $(asked org.gnome.SessionManager org.gnome.SessionManager)"
-    [[ ! -s "$fence/calls.log" ]] || fail "something tried to power off: $(fenced_calls)"
+    no_request
     ;;
 lxqt)
     # start_lxqt: lxqt-session with openbox, its configuration as written into $HOME.
     start_lxqt() {
         check_fence "$fence"
-        in_background lxqt lxqt-session
+        XDG_CURRENT_DESKTOP=LXQt in_background lxqt lxqt-session
         session=${started[-1]}
         wait_for 60 owns session org.lxqt.session || fail "lxqt-session did not start"
         start_program "$program"
@@ -89,7 +92,7 @@ lxqt)
         "the refusal is not named"
     [[ "$(asked org.lxqt.session org.lxqt.session)" == canPowerOff ]] || fail "asked: $(asked org.lxqt.session org.lxqt.session)"
     kill -0 "$session" 2> /dev/null || fail "the session ended: $(tail "$work/lxqt.log")"
-    [[ ! -s "$fence/calls.log" ]] || fail "something tried to power off: $(fenced_calls)"
+    no_request
     stop_program
     kill "$session"
     wait "$session" 2> /dev/null || true
@@ -110,7 +113,7 @@ lxqt)
     session_ended() { ! kill -0 "$session" 2> /dev/null; }
     wait_for 30 session_ended || fail "lxqt-session still runs after powerOff"
     sleep 3
-    no_command
+    no_request
     ;;
 xfce)
     # xfce4-session's settings come from xfconfd, which the session bus starts; without these
@@ -130,7 +133,7 @@ CHANNEL
     gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
         -m org.freedesktop.DBus.ReloadConfig > /dev/null
     check_fence "$fence"
-    in_background xfce xfce4-session
+    XDG_CURRENT_DESKTOP=XFCE in_background xfce xfce4-session
     session=${started[-1]}
     wait_for 60 owns session org.xfce.SessionManager || fail "xfce4-session did not start"
     start_program "$program"
@@ -141,7 +144,7 @@ CHANNEL
         "the refusal is not named"
     [[ "$(asked org.xfce.SessionManager org.xfce.Session.Manager)" == CanShutdown ]] ||
         fail "asked: $(asked org.xfce.SessionManager org.xfce.Session.Manager)"
-    [[ ! -s "$fence/calls.log" ]] || fail "something tried to power off: $(fenced_calls)"
+    no_request
 
     echo "with polkit allowing its helper: Shutdown(false), and xfce4-session powers off"
     # An administrator's rule, seen only in this namespace, and polkitd on the private system bus.
@@ -167,7 +170,7 @@ RULE
     wait_for 30 helper_ran || fail "xfce4-session did not power off: $(fenced_calls)"
     [[ "$(asked org.xfce.SessionManager org.xfce.Session.Manager)" == $'CanShutdown\nShutdown' ]] ||
         fail "asked: $(asked org.xfce.SessionManager org.xfce.Session.Manager)"
-    no_command
+    no_request ".*pkexec .*/xfsm-shutdown-helper --shutdown"
     ;;
 *)
     fail "no such session manager: $manager"

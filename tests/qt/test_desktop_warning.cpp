@@ -296,7 +296,7 @@ void test_desktop_warning::postpone()
 
     let_turns_pass(slow_pause, 5);
     const std::optional<std::int64_t> later = seconds_in_line(to_u16string(counting.line()));
-    QVERIFY2(later && *later<*after && * later> 630, qPrintable(counting.line()));
+    QVERIFY2(later && *after > *later && *later > 630, qPrintable(counting.line()));
     QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
     QVERIFY(counting.ui.window->isMinimized());
     QVERIFY(counting.tokens.isEmpty());

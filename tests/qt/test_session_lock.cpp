@@ -270,9 +270,10 @@ void test_session_lock::start_runs_when_the_check_fails()
     QFETCH(QByteArray, runtime_folder);
     QFETCH(QByteArray, said);
     session_lock unchecked;
-    const QByteArray error = standard_error_of([&] {
+    const auto start = [&] {
         unchecked = lock_session_or_hand_over({runtime_folder.toStdString(), ""});
-    });
+    };
+    const QByteArray error = standard_error_of(start);
     QVERIFY(!unchecked.handed_over);
     QVERIFY(!unchecked.held);
     QCOMPARE(error.count('\n'), 1);

@@ -47,8 +47,7 @@ QString what_lies_at(const QString &path)
 // The kind of thing at a path, a link itself rather than what it leads to.
 mode_t kind_at(const QString &path)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
 }
 
@@ -82,8 +81,7 @@ char *toString(const file_state &state)
 
 file_state state_of(const QString &path)
 {
-    struct stat status {
-    };
+    struct stat status = {};
     ::stat(QFile::encodeName(path).constData(), &status);
     return {status.st_uid, status.st_gid, status.st_mode & 07777, contents(path)};
 }

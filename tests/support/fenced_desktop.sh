@@ -142,3 +142,19 @@ owns() {
 
 # fenced_calls: what the stand-ins were asked, one line a call.
 fenced_calls() { cat "$fence/calls.log"; }
+
+# power_requests: the calls to the stand-ins that ask to power off, reboot, halt or log out, one a
+# line as written: any shutdown, poweroff, halt, reboot or xfsm-shutdown-helper, and systemctl or
+# loginctl with such a verb, by themselves or through pkexec. Other calls are none of these:
+# xfce4-notifyd 0.9.7's autostart entry runs `systemctl --user start xfce4-notifyd.service`.
+power_requests() {
+    awk '{
+        for (i = 1; i <= NF; i++) {
+            n = split($i, part, "/")
+            if (part[n] ~ /^(shutdown|poweroff|halt|reboot|xfsm-shutdown-helper)$/) { print; next }
+            if (part[n] !~ /^(systemctl|loginctl)$/) continue
+            for (j = i + 1; j <= NF; j++)
+                if ($j ~ /^((poweroff|reboot|halt|kexec)(\.target)?|soft-reboot|(terminate|kill)-(session|user))$/) { print; next }
+        }
+    }' "$fence/calls.log"
+}

@@ -2,11 +2,12 @@
 # Starts the real Windows program under Wine in a fresh working directory on an X display (run it
 # under tests/support/with_xvfb.sh and own_prefix.sh) and uses it as a person would. The stand-in
 # for the shutdown command is the prefix's shutdown.exe, which only records its arguments.
-#   program_test.sh PROGRAM.exe WINDOW_PROBE.exe
+#   program_test.sh PROGRAM.exe WINDOW_PROBE.exe TRAY_PROBE.exe
 set -euo pipefail
 
 program=$(readlink -f "$1")
 probe_exe=$(readlink -f "$2")
+tray_probe_exe=$(readlink -f "$3")
 work=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; umount "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/wine_program_helpers.sh"
@@ -48,17 +49,18 @@ before=$(count_in_status_line)
 wait_for 10 count_below "$before" || fail "no count after restoring"
 
 echo "Minimised, an icon in the notification area stands for the window; a click on it restores it"
-# With no tray of the desktop's, Wine shows the icons in a window of its own, which it hides when
-# the last icon goes.
-tray_window() { xdotool search --onlyvisible --name "Wine System Tray" 2> /dev/null | head -n 1; }
-has_tray_icon() { [[ -n "$(tray_window)" ]]; }
-has_no_tray_icon() { ! has_tray_icon; }
+# With no tray of the desktop's, Wine shows the icons in a window of its own. The tray probe asks
+# Wine's notification area whether it holds the icon, and finds the icon's own window to click:
+# Wine 10's tray window has no name and stays on the screen, the last icon drawn, once it is gone.
+tray() { wine "$tray_probe_exe" "$@" | tr -d '\r'; }
+has_tray_icon() { [[ "$(tray icon)" == yes ]]; }
+has_no_tray_icon() { [[ "$(tray icon)" == no ]]; }
 wait_for 10 has_no_tray_icon || fail "an icon while the window is restored"
 click_at 35 14
 wait_for 10 is_iconic yes || fail "not minimised"
 wait_for 10 has_tray_icon || fail "no icon in the notification area"
-eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
-xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 1
+read -r icon_x icon_y <<< "$(tray place)"
+xdotool mousemove "$icon_x" "$icon_y" click 1
 wait_for 10 is_iconic no || fail "a click on the icon did not restore the window"
 wait_for 10 has_no_tray_icon || fail "the icon stayed after the window was restored"
 before=$(count_in_status_line)
@@ -193,8 +195,8 @@ counts_within() {
 start_program
 type_into 200 198 60
 wait_for 20 has_tray_icon || fail "no warning in the notification area"
-eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
-xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 3
+read -r icon_x icon_y <<< "$(tray place)"
+xdotool mousemove "$icon_x" "$icon_y" click 3
 wait_for 10 menu_open || fail "no menu on the icon"
 # Its items: 取消关机, 推迟10分钟, 显示.
 xdotool key Down Down Return

@@ -287,8 +287,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
     }
 
     CHECK(warned.settle_at(expected));
-    pump_until(
-        warned.ui, [] { return false; }, 3 * slow_pause);
+    pump_for(warned.ui, 3 * slow_pause);
     CHECK(warned.calls_are(expected));
     CHECK(warned.window.record.taken().empty());
     if (expected.size() > added_then_removed.size())
@@ -337,8 +336,7 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, 推迟10�
         // The next turn finds the line empty and shows the idle text; the count is gone.
         CHECK(pump_until(warned.ui, [&] { return warned.line() == idle_text; }));
         CHECK(warned.settle_at(added_then_removed));
-        pump_until(
-            warned.ui, [] { return false; }, 3 * slow_pause);
+        pump_for(warned.ui, 3 * slow_pause);
         CHECK(warned.line() == idle_text);
         CHECK(warned.window.record.taken().empty());
     } else {
@@ -367,8 +365,7 @@ TEST_CASE("推迟10分钟 in the icon's menu puts the count off by ten minutes")
     CHECK(*after > 640);
     CHECK(*after <= 659);
 
-    pump_until(
-        warned.ui, [] { return false; }, 5 * slow_pause);
+    pump_for(warned.ui, 5 * slow_pause);
     const std::optional<std::int64_t> later = seconds_in_line(warned.line());
     REQUIRE(later);
     CHECK(*later < *after);
@@ -428,8 +425,7 @@ TEST_CASE("an icon that the notification area did not take is added once the are
     REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
     // A restored window with no warning needs no icon.
     announce_area();
-    pump_until(
-        icon.ui, [] { return false; }, 200ms);
+    pump_for(icon.ui, 200ms);
     CHECK(icon.tray.calls.empty());
 
     bool warning = false;
@@ -490,8 +486,7 @@ TEST_CASE("while the window is minimised the icon stands for it, its tip the sta
     CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
     CHECK(added.hIcon == icon.ui.small_icon.get());
     // An unchanged line gives the tip no more calls.
-    pump_until(
-        icon.ui, [] { return false; }, 200ms);
+    pump_for(icon.ui, 200ms);
     CHECK(icon.tray.tips() == std::vector<std::wstring>{to_wide(idle_text)});
 
     // A count changes the tip with each turn, once for each text.

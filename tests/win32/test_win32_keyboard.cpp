@@ -76,8 +76,7 @@ void press(const main_window &ui, WPARAM key, bool shift = false)
     SetKeyboardState(keys);
     PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
     PostMessageW(GetFocus(), WM_KEYUP, key, LPARAM(0xC0000001));
-    pump_until(
-        ui, [] { return false; }, std::chrono::milliseconds(100));
+    pump_for(ui, std::chrono::milliseconds(100));
     keys[VK_SHIFT] = 0;
     SetKeyboardState(keys);
 }
@@ -211,18 +210,15 @@ TEST_CASE("a focused button looks as it does without the focus")
     window_fixture window;
     const main_window &ui = window.ui;
     show_main_window(ui, SW_SHOWNORMAL);
-    pump_until(
-        ui, [] { return false; }, std::chrono::milliseconds(200));
+    pump_for(ui, std::chrono::milliseconds(200));
     for (const window_part_state *button :
          {&ui.part(window_part::set_button), &ui.part(window_part::minimise_button),
           &ui.part(window_part::close_button)}) {
         SetFocus(ui.control(window_part::hours_entry));
-        pump_until(
-            ui, [] { return false; }, std::chrono::milliseconds(100));
+        pump_for(ui, std::chrono::milliseconds(100));
         const std::vector<std::uint32_t> unfocused = pixels_of(button->control);
         SetFocus(button->control);
-        pump_until(
-            ui, [] { return false; }, std::chrono::milliseconds(100));
+        pump_for(ui, std::chrono::milliseconds(100));
         INFO(std::string(button->row->label));
         CHECK(pixels_of(button->control) == unfocused);
         // The picture is there to compare: not one colour all over.

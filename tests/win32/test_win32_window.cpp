@@ -73,8 +73,7 @@ TEST_CASE("a count typed into the status line ends in exactly one shutdown comma
     REQUIRE(pump_until(window.ui, [&] { return !window.record.taken().empty(); }));
     CHECK(status_line(window.ui) == u"0秒后关机");
     // One count asks once: later turns leave its last count alone.
-    pump_until(
-        window.ui, [] { return false; }, std::chrono::milliseconds(300));
+    pump_for(window.ui, std::chrono::milliseconds(300));
     CHECK(status_line(window.ui) == u"0秒后关机");
     CHECK(window.record.taken() == std::vector<std::u16string>{shutdown_command()});
     // The ticker goes on: a new count asks again.
@@ -88,8 +87,7 @@ TEST_CASE("a shutdown command that fails shows the failure text, which later tur
                           [](const std::u16string &) { return 1; });
     replace_entry_text(window.ui.control(window_part::status_line), u"1");
     CHECK(pump_until(window.ui, [&] { return status_line(window.ui) == shutdown_failed_text; }));
-    pump_until(
-        window.ui, [] { return false; }, std::chrono::milliseconds(300));
+    pump_for(window.ui, std::chrono::milliseconds(300));
     CHECK(status_line(window.ui) == shutdown_failed_text);
 }
 
@@ -183,8 +181,7 @@ TEST_CASE("an input method's composition holds the count")
     SetFocus(line);
     SendMessageW(line, WM_IME_STARTCOMPOSITION, 0, 0);
     const std::u16string composing = status_line(ui);
-    pump_until(
-        ui, [] { return false; }, typing_hold + std::chrono::milliseconds(500));
+    pump_for(ui, typing_hold + std::chrono::milliseconds(500));
     CHECK(status_line(ui) == composing);
 
     SendMessageW(line, WM_IME_ENDCOMPOSITION, 0, 0);
@@ -204,16 +201,14 @@ TEST_CASE("a count typed over a running one waits for the typing")
     SendMessageW(ui.control(window_part::status_line), EM_SETSEL, 0, -1);
     const auto typed = std::chrono::steady_clock::now();
     SendMessageW(ui.control(window_part::status_line), WM_CHAR, L'1', 0);
-    pump_until(
-        ui, [] { return false; }, std::chrono::milliseconds(300));
+    pump_for(ui, std::chrono::milliseconds(300));
     CHECK(status_line(ui) == u"1");
     CHECK(window.record.taken().empty());
 
     REQUIRE(pump_until(ui, [&] { return !window.record.taken().empty(); }));
     CHECK(std::chrono::steady_clock::now() - typed >= typing_hold);
     CHECK(status_line(ui) == u"0秒后关机");
-    pump_until(
-        ui, [] { return false; }, std::chrono::milliseconds(300));
+    pump_for(ui, std::chrono::milliseconds(300));
     CHECK(window.record.taken().size() == 1);
 }
 
@@ -240,8 +235,7 @@ TEST_CASE("the buttons")
             replace_entry_text(ui.control(window_part::minutes_entry), typo);
             click(ui.part(window_part::set_button));
             CHECK(status_line(ui) == bad_count_text);
-            pump_until(
-                ui, [] { return false; }, std::chrono::milliseconds(200));
+            pump_for(ui, std::chrono::milliseconds(200));
             CHECK(status_line(ui) == bad_count_text);
         }
         CHECK(file_bytes(L"关机.txt") == settings);
@@ -305,8 +299,7 @@ TEST_CASE("closing with a turn still queued never shuts down, and ends the ticke
     replace_entry_text(window.ui.control(window_part::status_line), u"0");
     SendMessageW(window.ui.window, WM_CLOSE, 0, 0);
     CHECK_FALSE(IsWindow(window.ui.window));
-    pump_until(
-        window.ui, [] { return false; }, std::chrono::milliseconds(200));
+    pump_for(window.ui, std::chrono::milliseconds(200));
 
     const auto stopping = std::chrono::steady_clock::now();
     window.ticker.reset();

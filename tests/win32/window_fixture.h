@@ -37,6 +37,13 @@ inline bool pump_until(const main_window &ui, const std::function<bool()> &condi
     }
 }
 
+// Serves the window's messages for the given time, to see that nothing more happens meanwhile.
+inline void pump_for(const main_window &ui, std::chrono::milliseconds time)
+{
+    const auto never = [] { return false; };
+    pump_until(ui, never, time);
+}
+
 // Commands handed over by the ticker thread.
 class command_record
 {
