@@ -31,7 +31,7 @@ start_after_check after_check(start_outcome outcome)
     case start_outcome::handed_over:
         return {true, false};
     case start_outcome::no_answer:
-        write_diagnostic_line(u"shutdown-timer: the copy already running did not answer within " +
+        write_diagnostic_line(u"the copy already running did not answer within " +
                               decimal_text(longest_wait_for_running_copy.count()) +
                               u" s; starting another");
         return {};

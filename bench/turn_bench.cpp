@@ -98,12 +98,13 @@ int main(int argc, char *argv[])
     const std::unique_ptr<QWidget> window(ui.window);
     ui.window->show();
     // A count that no run of the benchmark can bring to zero.
-    ui.entry_3->setText(to_qstring(countdown_text(std::numeric_limits<std::int64_t>::max())));
+    ui.entry(window_part::status_line)
+        ->setText(to_qstring(countdown_text(std::numeric_limits<std::int64_t>::max())));
 
-    ui.entry_3->setUpdatesEnabled(false);
-    const std::vector<double> round_trips = time_turns(ui.entry_3);
-    ui.entry_3->setUpdatesEnabled(true);
-    const std::vector<double> with_repaints = time_turns(ui.entry_3);
+    ui.entry(window_part::status_line)->setUpdatesEnabled(false);
+    const std::vector<double> round_trips = time_turns(ui.entry(window_part::status_line));
+    ui.entry(window_part::status_line)->setUpdatesEnabled(true);
+    const std::vector<double> with_repaints = time_turns(ui.entry(window_part::status_line));
 
     std::printf("%.1f %.1f %.1f %.1f %zu\n", percentile(round_trips, 0.5),
                 percentile(round_trips, 0.99), percentile(with_repaints, 0.5),

@@ -1,7 +1,10 @@
 #include "shutdown_command.h"
 
+#include "text/diagnostic_line.h"
 #include "text/unique_handle.h"
 #include "text/wide_text.h"
+#include "text/windows_error.h"
+#include "text/windows_path.h"
 
 #include <optional>
 #include <string>
@@ -10,24 +13,21 @@
 namespace
 {
 
-// The system folder, where the system's own cmd.exe and shutdown.exe are.
-std::optional<std::wstring> system_folder()
+int report_not_started(DWORD error)
 {
-    wchar_t folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return std::nullopt;
-    return std::wstring(folder, length);
+    write_diagnostic_line(u"the command processor cannot be started: " +
+                          from_wide(windows_error_text(error)));
+    return command_not_run;
 }
 
 } // namespace
 
 int run_in_command_processor(const std::u16string &command)
 {
-    constexpr int not_started = -1;
+    // The system folder holds the system's own cmd.exe and shutdown.exe.
     const std::optional<std::wstring> folder = system_folder();
     if (!folder)
-        return not_started;
+        return report_not_started(GetLastError());
     // The system folder's command processor, never one that happens to lie in the working
     // directory or on the PATH.
     const std::wstring program = *folder + L"\\cmd.exe";
@@ -43,11 +43,11 @@ int run_in_command_processor(const std::u16string &command)
     // or shutdown.exe of anyone's.
     if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE,
                         CREATE_NO_WINDOW, nullptr, folder->c_str(), &startup, &process))
-        return not_started;
+        return report_not_started(GetLastError());
     const unique_handle child(process.hProcess);
     const unique_handle child_thread(process.hThread);
     WaitForSingleObject(child.get(), INFINITE);
-    DWORD exit_code = DWORD(not_started);
+    DWORD exit_code = DWORD(command_not_run);
     GetExitCodeProcess(child.get(), &exit_code);
     return int(exit_code);
 }

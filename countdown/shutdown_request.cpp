@@ -10,12 +10,12 @@ shutdown_request shut_down_with_command(command_runner run_command)
         const std::u16string command = shutdown_command();
         const int exit_status = run_command(command);
         if (exit_status == 0) {
-            write_diagnostic_line(u"shutdown-timer: shutting down with the command " + command);
+            write_diagnostic_line(u"shutting down with the command " + command);
             answer(shutdown_outcome::taken);
             return;
         }
-        write_diagnostic_line(u"shutdown-timer: the shutdown command " + command +
-                              u" failed with exit status " + decimal_text(exit_status));
+        write_diagnostic_line(u"the shutdown command " + command + u" failed with exit status " +
+                              decimal_text(exit_status));
         answer(shutdown_outcome::refused);
     };
 }

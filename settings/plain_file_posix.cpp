@@ -34,8 +34,8 @@ std::string folder_of(const std::string &path)
 // A failed save is not shown in the window; this line on standard error tells why.
 bool report_failed_save(const std::string &path, const char *reason)
 {
-    write_diagnostic_line(u"shutdown-timer: Cannot save settings file " +
-                          decode_utf8_replacing(path) + u": " + decode_utf8_replacing(reason));
+    write_diagnostic_line(u"Cannot save settings file " + decode_utf8_replacing(path) + u": " +
+                          decode_utf8_replacing(reason));
     return false;
 }
 

@@ -26,7 +26,7 @@ HANDLE open_existing(const std::wstring &path, DWORD access)
 // this line goes to the debugger's output, where DebugView or a debugger shows it.
 bool report_failed_save(const std::wstring &path, const std::wstring &reason)
 {
-    write_diagnostic_line(u"shutdown-timer: Cannot save settings file " + from_wide(path) + u": " +
+    write_diagnostic_line(u"Cannot save settings file " + from_wide(path) + u": " +
                           from_wide(reason));
     return false;
 }

@@ -3,8 +3,12 @@
 #include "text/text_encoding.h"
 
 #include <cstdio>
+#include <string>
 
 void write_diagnostic_line(std::u16string_view line)
 {
-    std::fputs((utf8_bytes(line) + '\n').c_str(), stderr);
+    std::u16string whole(diagnostic_prefix);
+    whole += line;
+    whole += u'\n';
+    std::fputs(utf8_bytes(whole).c_str(), stderr);
 }

@@ -11,3 +11,16 @@ std::optional<std::wstring> final_path_of(HANDLE file)
     path.resize(length);
     return path;
 }
+
+std::optional<std::wstring> system_folder()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0)
+        return std::nullopt;
+    if (length >= MAX_PATH) {
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return std::nullopt;
+    }
+    return std::wstring(folder, length);
+}

@@ -39,26 +39,26 @@ void tell(const route_report &report, const shutdown_answer &answer)
 {
     switch (report.end) {
     case route_end::taken:
-        write_diagnostic_line(u"shutdown-timer: shutting down through the session manager: " +
+        write_diagnostic_line(u"shutting down through the session manager: " +
                               to_u16string(report.call));
         answer(shutdown_outcome::taken);
         break;
     case route_end::refused:
-        write_diagnostic_line(u"shutdown-timer: the session manager refused the shutdown: " +
+        write_diagnostic_line(u"the session manager refused the shutdown: " +
                               to_u16string(report.call + QStringLiteral(": ") + report.error));
         answer(shutdown_outcome::refused);
         break;
     case route_end::cannot:
         // Asked anyway, MATE's session manager, and Plasma 6's where logind says no, would log
         // the user out and leave the machine on.
-        write_diagnostic_line(u"shutdown-timer: the session manager says that it cannot power "
+        write_diagnostic_line(u"the session manager says that it cannot power "
                               u"off: " +
                               to_u16string(report.call + QStringLiteral(" ") + report.error));
         answer(shutdown_outcome::refused);
         break;
     case route_end::unanswered:
         // Whether it powers off is not known; showing a failure could be wrong either way.
-        write_diagnostic_line(u"shutdown-timer: the session manager gave no answer: " +
+        write_diagnostic_line(u"the session manager gave no answer: " +
                               to_u16string(report.call + QStringLiteral(": ") + report.error));
         break;
     case route_end::absent:

@@ -8,6 +8,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QIcon>
 #include <QImage>
 #include <QSet>
@@ -103,7 +104,14 @@ class signal_relay : public QObject
 
 // One warning at a time. Each is numbered: an answer that comes for a warning withdrawn in the
 // meantime, however late, closes what it made. The service's signals count only for the
-// notification that shows and only from the service that made it.
+// notification that shows and only from the server that made it.
+//
+// Which server that is, the bus itself says: the owner of the service's name, asked once the
+// service has answered (a call to the name starts a server that D-Bus activates) and followed
+// while it changes. A reply's sender says nothing: QtDBus 6.8 leaves it empty. Notify goes to
+// that owner by its unique name, so that the notification is known to be its own, and closing
+// goes to it too: a server that took the name over in the meantime knows nothing of the id, or
+// gives it to a notification of its own.
 struct desktop_warning::notifications {
     notifications(const QIcon &icon, warning_answers answers) : answers(std::move(answers))
     {
@@ -115,7 +123,7 @@ struct desktop_warning::notifications {
 
     struct notification {
         uint id;
-        QString service; // the unique name of the service that made it
+        QString server; // the unique name of the server that made it
         QString text;
         QByteArray activation_token;
     };
@@ -125,17 +133,19 @@ struct desktop_warning::notifications {
     QVariant picture;
     QObject calls_in_flight; // their answers end with it
     signal_relay relay{[this](const QDBusMessage &message) { signalled(message); }};
-    bool listening = false;
+    std::unique_ptr<QDBusServiceWatcher> owner_watch; // made when the first warning is asked for
+    QString server; // the unique name of the service's owner as the bus last said; empty if none
     std::uint64_t warnings_made = 0;
     std::uint64_t wanted = 0; // the warning that is to show; none when 0
     std::optional<notification> showing;
     bool told_not_shown = false;
-    // The unique names of the services that take a bubble down only when it expires.
+    // The unique names of the servers that take a bubble down only when it expires.
     QSet<QString> expire_to_take_down;
 
     static QDBusConnection bus() { return QDBusConnection::sessionBus(); }
 
-    // Asks what the service can do, then shows the warning: buttons only where it has them.
+    // Asks what the service can do and which server serves it, then shows the warning there:
+    // buttons only where it has them.
     void show(const QString &text)
     {
         withdraw();
@@ -150,24 +160,49 @@ struct desktop_warning::notifications {
                            return;
                        }
                        const QStringList can = reply.arguments().constFirst().toStringList();
-                       notify(warning, text, can.contains(QLatin1String("actions")));
+                       ask_owner(warning, text, can.contains(QLatin1String("actions")));
                    });
-        ask_who_serves();
     }
 
-    // Asked beside the capabilities, so that its answer, sent before Notify's, is known by the
-    // time the notification is.
-    void ask_who_serves()
+    void ask_owner(std::uint64_t warning, const QString &text, bool with_buttons)
     {
-        call_async(&calls_in_flight, bus(), notifications_call("GetServerInformation"),
-                   [this](const QDBusMessage &reply) {
+        call_async(&calls_in_flight, bus(), owner_call(),
+                   [this, warning, text, with_buttons](const QDBusMessage &reply) {
+                       if (warning != wanted)
+                           return;
+                       if (!answers_with(reply, "s")) {
+                           not_shown();
+                           return;
+                       }
+                       server = reply.arguments().constFirst().toString();
+                       ask_server_name(server);
+                       notify(warning, text, with_buttons, server);
+                   });
+    }
+
+    static QDBusMessage owner_call()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+        call.setArguments({notifications_service});
+        return call;
+    }
+
+    // Asked just before Notify, of the same server, so that its answer, sent before Notify's, is
+    // known by the time the notification is.
+    void ask_server_name(const QString &owner)
+    {
+        call_async(&calls_in_flight, bus(), notifications_call("GetServerInformation", {}, owner),
+                   [this, owner](const QDBusMessage &reply) {
                        if (answers_with(reply, "ssss") &&
                            reply.arguments().constFirst().toString() == keeps_closed_bubbles)
-                           expire_to_take_down.insert(reply.service());
+                           expire_to_take_down.insert(owner);
                    });
     }
 
-    void notify(std::uint64_t warning, const QString &text, bool with_buttons)
+    // owner: the server's unique name, which the notification is then known to be made by.
+    void notify(std::uint64_t warning, const QString &text, bool with_buttons, const QString &owner)
     {
         const auto answered = std::make_shared<bool>(false);
         QTimer::singleShot(notify_answer_expected_ms, &calls_in_flight, [this, answered] {
@@ -175,27 +210,28 @@ struct desktop_warning::notifications {
                 not_shown();
         });
         call_async(
-            &calls_in_flight, bus(), notify_call(text, with_buttons),
-            [this, warning, text, answered](const QDBusMessage &reply) {
+            &calls_in_flight, bus(), notify_call(text, with_buttons, 0, never_expires, owner),
+            [this, warning, text, owner, answered](const QDBusMessage &reply) {
                 *answered = true;
                 if (!answers_with(reply, "u")) {
                     not_shown();
                     return;
                 }
-                const notification made{
-                    reply.arguments().constFirst().toUInt(), reply.service(), text, {}};
-                if (warning == wanted)
-                    showing = made;
-                else
+                const notification made{reply.arguments().constFirst().toUInt(), owner, text, {}};
+                if (warning != wanted) {
                     close(made);
+                    return;
+                }
+                showing = made;
+                if (owner != server)
+                    show_again_where_served();
             },
             no_time_out);
     }
 
     // replaces: the notification to replace, 0 for a new one.
-    QDBusMessage notify_call(const QString &text, bool with_buttons, uint replaces = 0,
-                             int expire_timeout = never_expires,
-                             const QString &service = notifications_service) const
+    QDBusMessage notify_call(const QString &text, bool with_buttons, uint replaces,
+                             int expire_timeout, const QString &server) const
     {
         QStringList actions;
         if (with_buttons)
@@ -209,7 +245,7 @@ struct desktop_warning::notifications {
                                   {to_qstring(warning_texts::program_name), replaces, app_icon,
                                    to_qstring(warning_texts::title), text, actions, hints,
                                    expire_timeout},
-                                  service);
+                                  server);
     }
 
     void withdraw()
@@ -224,27 +260,44 @@ struct desktop_warning::notifications {
     // expires at once; elsewhere closing alone takes it down, and nothing else shows.
     void close(const notification &shown) const
     {
-        if (expire_to_take_down.contains(shown.service))
+        if (expire_to_take_down.contains(shown.server))
             call_and_forget(
-                bus(), notify_call(shown.text, false, shown.id, expires_at_once, shown.service));
-        call_and_forget(bus(), notifications_call("CloseNotification", {shown.id}, shown.service));
+                bus(), notify_call(shown.text, false, shown.id, expires_at_once, shown.server));
+        call_and_forget(bus(), notifications_call("CloseNotification", {shown.id}, shown.server));
     }
 
     // Listens before the first warning is asked for, so that no answer to it is missed.
     void listen()
     {
-        if (listening)
+        if (owner_watch)
             return;
-        listening = true;
+        owner_watch = std::make_unique<QDBusServiceWatcher>(
+            notifications_service, bus(), QDBusServiceWatcher::WatchForOwnerChange);
+        const auto owner_changed = [this](const QString &, const QString &, const QString &owner) {
+            server = owner;
+            if (showing && showing->server != server)
+                show_again_where_served();
+        };
+        QObject::connect(owner_watch.get(), &QDBusServiceWatcher::serviceOwnerChanged,
+                         &calls_in_flight, owner_changed);
         for (const char *name : {"ActionInvoked", "NotificationClosed", "ActivationToken"})
             bus().connect(QString(), notifications_path, notifications_service, QLatin1String(name),
                           &relay, SLOT(relay(QDBusMessage)));
     }
 
+    // The server that showed the warning has let the service's name go, or another took it over:
+    // the warning shows again where the service is now served (a server that D-Bus activates is
+    // started for it), and the old one's is closed, in case it still runs.
+    void show_again_where_served()
+    {
+        const QString text = showing->text;
+        show(text);
+    }
+
     void signalled(const QDBusMessage &message)
     {
         const QVariantList arguments = message.arguments();
-        if (!showing || message.service() != showing->service || arguments.size() != 2 ||
+        if (!showing || message.service() != showing->server || arguments.size() != 2 ||
             arguments[0].toUInt() != showing->id)
             return;
         const QString member = message.member();
@@ -273,7 +326,7 @@ struct desktop_warning::notifications {
         if (told_not_shown)
             return;
         told_not_shown = true;
-        write_diagnostic_line(u"shutdown-timer: no desktop notification service showed the "
+        write_diagnostic_line(u"no desktop notification service showed the "
                               u"warning before the shutdown; the count goes on");
     }
 };

@@ -54,7 +54,6 @@ bool choose_display_platform()
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland;xcb"));
     if (!qEnvironmentVariableIsEmpty("DISPLAY") || (wayland && compositor_answers()))
         return true;
-    write_diagnostic_line(
-        u"shutdown-timer: no graphical display: start shutdown-timer from a desktop session");
+    write_diagnostic_line(u"no graphical display: start shutdown-timer from a desktop session");
     return false;
 }

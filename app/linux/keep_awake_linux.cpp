@@ -90,7 +90,7 @@ struct keep_awake::system_hold {
         if (told_none_holds)
             return;
         told_none_holds = true;
-        write_diagnostic_line(u"shutdown-timer: no session manager, portal, power manager or "
+        write_diagnostic_line(u"no session manager, portal, power manager or "
                               u"logind holds off idle suspend; the system may suspend itself "
                               u"before the count ends");
     }

@@ -49,7 +49,7 @@ unique_fd unix_stream_socket()
 
 void say(const std::string &line)
 {
-    write_diagnostic_line(u"shutdown-timer: " + decode_utf8_replacing(line));
+    write_diagnostic_line(decode_utf8_replacing(line));
 }
 
 void say_check_failed(const std::string &reason)

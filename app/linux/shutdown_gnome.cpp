@@ -59,7 +59,7 @@ void confirm_for_budgie(const std::shared_ptr<bool> &answered)
 {
     if (*answered)
         return;
-    write_diagnostic_line(u"shutdown-timer: Budgie's dialog does not confirm by itself: asking "
+    write_diagnostic_line(u"Budgie's dialog does not confirm by itself: asking "
                           u"org.gnome.SessionManager Shutdown() again");
     const shutdown_call again = session_manager_call("Shutdown");
     call_and_forget(QDBusConnection::sessionBus(),

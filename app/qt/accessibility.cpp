@@ -5,12 +5,11 @@
 #include "app/qt/window_widgets.h"
 #include "app/widget_table.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QWidget>
 
-#include <array>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -22,16 +21,13 @@ struct accessible_control {
 };
 
 // The controls in the order they are made.
-std::array<accessible_control, 7> controls(const main_window &ui)
+std::vector<accessible_control> controls(const main_window &ui)
 {
-    namespace table = widget_table;
-    return {{{ui.button_1, &table::button_1.access},
-             {ui.entry_1, &table::entry_1.access},
-             {ui.entry_2, &table::entry_2.access},
-             {ui.button_2, &table::button_2.access},
-             {ui.button_3, &table::button_3.access},
-             {ui.button_4, &table::button_4.access},
-             {ui.entry_3, &table::entry_3.access}}};
+    std::vector<accessible_control> made;
+    for (std::size_t index = 0; index < window_parts.size(); ++index)
+        if (is_control(window_parts[index]))
+            made.push_back({ui.parts[index], &window_parts[index].access});
+    return made;
 }
 
 void name(QWidget *widget, std::u16string_view accessible_name,

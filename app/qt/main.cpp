@@ -14,6 +14,7 @@
 #include "settings/settings_store.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -35,16 +36,18 @@ int main(int argc, char *argv[])
     const main_window ui =
         build_main_window(program_assets, QGuiApplication::primaryScreen()->size(), settings_path);
 
-    prefill_entries(ui.entry_1, ui.entry_2, settings_path);
+    prefill_entries(ui.entry(window_part::hours_entry), ui.entry(window_part::minutes_entry),
+                    settings_path);
 
     // Holds off idle suspend while a count runs; it outlives the ticker, which tells it.
     keep_awake awake_hold;
-    status_line_host status_line = qt_status_line_host(ui.entry_3);
+    QLineEdit *const status_entry = ui.entry(window_part::status_line);
+    status_line_host status_line = qt_status_line_host(status_entry);
     hold_awake_while_counting(status_line, awake_hold);
     // The desktop's notification in the count's last minute, made then, when the window has its
     // icon; it outlives the ticker too.
     desktop_warning warning([window = ui.window] { return window->windowIcon(); },
-                            answers_in_window(ui.window, ui.entry_3));
+                            answers_in_window(ui.window, status_entry));
     warn_before_shutdown(status_line, warning);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.

@@ -14,11 +14,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
-#include <future>
-#include <string_view>
 
 namespace
 {
@@ -36,45 +32,6 @@ QSize to_qsize(extent size)
 const QColor background = QColor::fromRgb(background_colour);
 const QSize fixed_window_size = to_qsize(window_size);
 
-// Every picture on the window, in the order the window shows them.
-constexpr const auto &picture_files = widget_table::pictures;
-
-// The pictures, read on a thread of their own while the GUI thread makes the widgets: the first
-// text entry sets up the fonts, which takes several times as long as reading all of them. Where no
-// thread can be started they are read when first asked for.
-class pictures_being_read
-{
-  public:
-    pictures_being_read(const QString &program_assets, qreal device_pixel_ratio)
-    {
-        for (std::size_t file = 0; file < picture_files.size(); ++file)
-            paths[file] = relative_to_assets(program_assets, to_qstring(picture_files[file]));
-        reading = std::async(std::launch::async | std::launch::deferred,
-                             [paths = paths, device_pixel_ratio] {
-                                 std::array<QImage, picture_files.size()> read;
-                                 for (std::size_t file = 0; file < paths.size(); ++file)
-                                     read[file] = read_picture(paths[file], device_pixel_ratio);
-                                 return read;
-                             });
-    }
-
-    // Waits for the reading the first time.
-    QPixmap picture(std::string_view file_name)
-    {
-        if (reading.valid())
-            read = reading.get();
-        const auto file =
-            std::size_t(std::find(picture_files.begin(), picture_files.end(), file_name) -
-                        picture_files.begin());
-        return picture_from(read.at(file), paths.at(file));
-    }
-
-  private:
-    std::array<QString, picture_files.size()> paths;
-    std::future<std::array<QImage, picture_files.size()>> reading;
-    std::array<QImage, picture_files.size()> read;
-};
-
 void paint_background(QWidget *widget)
 {
     QPalette palette = widget->palette();
@@ -83,14 +40,14 @@ void paint_background(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
-QLabel *canvas_picture(QWidget *canvas, const canvas_picture_row &row)
+QLabel *canvas_picture(QWidget *canvas, const part_row &row)
 {
     auto *label = new QLabel(canvas);
-    label->setObjectName(to_qstring(row.name));
+    label->setObjectName(to_qstring(row.label));
     return label;
 }
 
-void show_picture(QLabel *label, const canvas_picture_row &row, pictures_being_read &pictures)
+void show_picture(QLabel *label, const part_row &row, pictures_being_read &pictures)
 {
     const QPixmap picture = pictures.picture(row.picture);
     label->setPixmap(picture);
@@ -99,10 +56,10 @@ void show_picture(QLabel *label, const canvas_picture_row &row, pictures_being_r
     label->setGeometry(QRect(QPoint(top_left.x, top_left.y), size));
 }
 
-QPushButton *image_button(QWidget *window, const image_button_row &row)
+QPushButton *image_button(QWidget *window, const part_row &row)
 {
     auto *button = new QPushButton(window);
-    button->setObjectName(to_qstring(row.name));
+    button->setObjectName(to_qstring(row.label));
     button->setGeometry(to_qrect(row.place));
     // Tab reaches a button and Space presses it; a click leaves the focus in the entry it was in.
     button->setFocusPolicy(Qt::TabFocus);
@@ -110,7 +67,7 @@ QPushButton *image_button(QWidget *window, const image_button_row &row)
     return button;
 }
 
-void show_picture(QPushButton *button, const image_button_row &row, pictures_being_read &pictures)
+void show_picture(QPushButton *button, const part_row &row, pictures_being_read &pictures)
 {
     const QPixmap picture = pictures.picture(row.picture);
     if (picture.isNull()) {
@@ -129,10 +86,10 @@ void show_picture(QPushButton *button, const image_button_row &row, pictures_bei
     button->setIconSize(to_qrect(row.place).size());
 }
 
-QLineEdit *text_entry(QWidget *window, const text_entry_row &row)
+QLineEdit *text_entry(QWidget *window, const part_row &row)
 {
     auto *entry = new QLineEdit(window);
-    entry->setObjectName(to_qstring(row.name));
+    entry->setObjectName(to_qstring(row.label));
     entry->setGeometry(to_qrect(row.place));
     entry->setFrame(false);
     entry->setStyleSheet(QStringLiteral("QLineEdit { border: 0; background: %1; color: %2; }")
@@ -143,12 +100,54 @@ QLineEdit *text_entry(QWidget *window, const text_entry_row &row)
     return entry;
 }
 
+// Makes a row's widget: a canvas picture on the canvas, a control on the window.
+QWidget *make_part(const main_window &ui, const part_row &row)
+{
+    switch (row.kind) {
+    case part_kind::canvas_picture:
+        return canvas_picture(ui.canvas, row);
+    case part_kind::image_button:
+        return image_button(ui.window, row);
+    case part_kind::text_entry:
+        return text_entry(ui.window, row);
+    }
+    return nullptr;
+}
+
+void show_pictures(const main_window &ui, pictures_being_read &pictures)
+{
+    for (std::size_t index = 0; index < window_parts.size(); ++index) {
+        const part_row &row = window_parts[index];
+        if (row.kind == part_kind::canvas_picture)
+            show_picture(static_cast<QLabel *>(ui.parts[index]), row, pictures);
+        else if (row.kind == part_kind::image_button)
+            show_picture(static_cast<QPushButton *>(ui.parts[index]), row, pictures);
+    }
+}
+
+// What the buttons do; the one that does nothing has nothing bound.
+void bind_buttons(const main_window &ui, const QString &settings_path)
+{
+    QWidget *window = ui.window;
+    QLineEdit *hours_entry = ui.entry(window_part::hours_entry);
+    QLineEdit *minutes_entry = ui.entry(window_part::minutes_entry);
+    QLineEdit *status_line = ui.entry(window_part::status_line);
+    const auto set = [=] {
+        on_set_clicked(hours_entry, minutes_entry, status_line, settings_path);
+    };
+    const auto minimise = [=] { minimise_window(window); };
+    const auto close = [=] { close_window(window); };
+    QObject::connect(ui.button(window_part::set_button), &QPushButton::clicked, window, set);
+    QObject::connect(ui.button(window_part::minimise_button), &QPushButton::clicked, window,
+                     minimise);
+    QObject::connect(ui.button(window_part::close_button), &QPushButton::clicked, window, close);
+}
+
 } // namespace
 
 main_window build_main_window(const QString &program_assets, QSize screen,
                               const QString &settings_path)
 {
-    namespace table = widget_table;
     main_window ui;
     ui.window = new QWidget;
     ui.window->setAttribute(Qt::WA_DeleteOnClose);
@@ -160,45 +159,16 @@ main_window build_main_window(const QString &program_assets, QSize screen,
     ui.window->setWindowTitle(QString());
 
     pictures_being_read pictures(program_assets, qApp->devicePixelRatio());
-    QWidget *window = ui.window;
 
-    ui.canvas = new QWidget(window);
+    ui.canvas = new QWidget(ui.window);
     ui.canvas->setObjectName(QStringLiteral("canvas"));
     ui.canvas->setGeometry(QRect(QPoint(0, 0), fixed_window_size));
     paint_background(ui.canvas);
 
-    ui.image_1 = canvas_picture(ui.canvas, table::image_1);
-    ui.button_1 = image_button(window, table::button_1);
-    ui.entry_bg_1 = canvas_picture(ui.canvas, table::entry_bg_1);
-    ui.entry_1 = text_entry(window, table::entry_1);
-    ui.entry_bg_2 = canvas_picture(ui.canvas, table::entry_bg_2);
-    ui.entry_2 = text_entry(window, table::entry_2);
-    ui.image_2 = canvas_picture(ui.canvas, table::image_2);
-    ui.image_3 = canvas_picture(ui.canvas, table::image_3);
-    ui.button_2 = image_button(window, table::button_2);
-    ui.button_3 = image_button(window, table::button_3);
-    ui.button_4 = image_button(window, table::button_4);
-    ui.entry_bg_3 = canvas_picture(ui.canvas, table::entry_bg_3);
-    ui.entry_3 = text_entry(window, table::entry_3);
-
-    show_picture(ui.image_1, table::image_1, pictures);
-    show_picture(ui.button_1, table::button_1, pictures);
-    show_picture(ui.entry_bg_1, table::entry_bg_1, pictures);
-    show_picture(ui.entry_bg_2, table::entry_bg_2, pictures);
-    show_picture(ui.image_2, table::image_2, pictures);
-    show_picture(ui.image_3, table::image_3, pictures);
-    show_picture(ui.button_2, table::button_2, pictures);
-    show_picture(ui.button_3, table::button_3, pictures);
-    show_picture(ui.button_4, table::button_4, pictures);
-    show_picture(ui.entry_bg_3, table::entry_bg_3, pictures);
-
-    QLineEdit *entry_1 = ui.entry_1;
-    QLineEdit *entry_2 = ui.entry_2;
-    QLineEdit *entry_3 = ui.entry_3;
-    QObject::connect(ui.button_1, &QPushButton::clicked, window,
-                     [=] { on_set_clicked(entry_1, entry_2, entry_3, settings_path); });
-    QObject::connect(ui.button_3, &QPushButton::clicked, window, [=] { minimise_window(window); });
-    QObject::connect(ui.button_4, &QPushButton::clicked, window, [=] { close_window(window); });
+    for (std::size_t index = 0; index < window_parts.size(); ++index)
+        ui.parts[index] = make_part(ui, window_parts[index]);
+    show_pictures(ui, pictures);
+    bind_buttons(ui, settings_path);
 
     name_for_assistive_technology(ui);
     set_keyboard_order(ui);

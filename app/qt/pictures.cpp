@@ -1,11 +1,15 @@
 #include "pictures.h"
 
 #include "app/linux/qt_text.h"
+#include "app/qt/assets_folder.h"
 #include "text/diagnostic_line.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include <algorithm>
+#include <cstddef>
 
 namespace
 {
@@ -13,13 +17,12 @@ namespace
 QString high_density_path(const QString &path)
 {
     const QFileInfo info(path);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral("@2x.") + info.suffix());
+    return info.dir().filePath(to_qstring(high_density_name(info.fileName().toStdString())));
 }
 
 void report_unreadable(const QString &path)
 {
-    write_diagnostic_line(u"shutdown-timer: Cannot load picture " +
-                          to_u16string(QDir::toNativeSeparators(path)));
+    write_diagnostic_line(u"Cannot load picture " + to_u16string(QDir::toNativeSeparators(path)));
 }
 
 // Read in the format its name gives. Left to guess, Qt would first load every image format plugin
@@ -61,4 +64,27 @@ QIcon load_icon(const QString &path)
         return {};
     }
     return QIcon(path);
+}
+
+pictures_being_read::pictures_being_read(const QString &program_assets, qreal device_pixel_ratio)
+{
+    for (std::size_t file = 0; file < window_pictures.size(); ++file)
+        paths[file] = relative_to_assets(program_assets, to_qstring(window_pictures[file]));
+    const auto read_all = [paths = paths, device_pixel_ratio] {
+        std::array<QImage, window_pictures.size()> read;
+        for (std::size_t file = 0; file < paths.size(); ++file)
+            read[file] = read_picture(paths[file], device_pixel_ratio);
+        return read;
+    };
+    reading = std::async(std::launch::async | std::launch::deferred, read_all);
+}
+
+QPixmap pictures_being_read::picture(std::string_view file_name)
+{
+    if (reading.valid())
+        read = reading.get();
+    const auto file =
+        std::size_t(std::find(window_pictures.begin(), window_pictures.end(), file_name) -
+                    window_pictures.begin());
+    return picture_from(read.at(file), paths.at(file));
 }

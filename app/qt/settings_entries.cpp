@@ -8,19 +8,19 @@
 
 #include <QLineEdit>
 
-void prefill_entries(QLineEdit *entry_1, QLineEdit *entry_2, const QString &settings_path)
+void prefill_entries(QLineEdit *hours_entry, QLineEdit *minutes_entry, const QString &settings_path)
 {
     const auto [hours, minutes] = hours_minutes(load_stored_seconds(to_u16string(settings_path)));
-    entry_1->setText(to_qstring(decimal_text(hours)));
-    entry_2->setText(to_qstring(decimal_text(minutes)));
+    hours_entry->setText(to_qstring(decimal_text(hours)));
+    minutes_entry->setText(to_qstring(decimal_text(minutes)));
 }
 
-void on_set_clicked(QLineEdit *entry_1, QLineEdit *entry_2, QLineEdit *entry_3,
+void on_set_clicked(QLineEdit *hours_entry, QLineEdit *minutes_entry, QLineEdit *status_line,
                     const QString &settings_path)
 {
     const set_outcome set =
-        decide_set(to_u16string(entry_1->text()), to_u16string(entry_2->text()));
-    entry_3->setText(to_qstring(set.status_text));
+        decide_set(to_u16string(hours_entry->text()), to_u16string(minutes_entry->text()));
+    status_line->setText(to_qstring(set.status_text));
     if (set.stored_seconds)
         save_settings(to_u16string(settings_path), *set.stored_seconds);
 }

@@ -8,11 +8,12 @@ class QLineEdit;
 // fills them with what was stored.
 
 // Fills the hours and minutes entries with the duration stored in the settings file.
-void prefill_entries(QLineEdit *entry_1, QLineEdit *entry_2, const QString &settings_path);
+void prefill_entries(QLineEdit *hours_entry, QLineEdit *minutes_entry,
+                     const QString &settings_path);
 
 // The set button: turns the hours and minutes into a count in the status line, where the ticker
 // counts it down, and stores the duration for the next start. Entries that give no time put the
 // bad-count text there instead and store nothing. A failing save is not shown; the count runs all
 // the same.
-void on_set_clicked(QLineEdit *entry_1, QLineEdit *entry_2, QLineEdit *entry_3,
+void on_set_clicked(QLineEdit *hours_entry, QLineEdit *minutes_entry, QLineEdit *status_line,
                     const QString &settings_path);

@@ -5,7 +5,7 @@
 namespace
 {
 
-RECT picture_place(const canvas_picture &picture, UINT dpi)
+RECT picture_place(const window_part_state &picture, UINT dpi)
 {
     const whole_point top_left = picture_top_left(picture.row->centre, picture.face.natural);
     const int left = scaled(top_left.x, dpi);
@@ -28,12 +28,12 @@ void paint_canvas(HDC target, const main_window &ui)
     const RECT everything{0, 0, scaled(window_size.width, ui.dpi),
                           scaled(window_size.height, ui.dpi)};
     FillRect(target, &everything, ui.background_brush.get());
-    for (const canvas_picture *picture : canvas_pictures(ui))
+    for (const window_part_state *picture : canvas_pictures(ui))
         draw_picture(target, picture->face, picture_place(*picture, ui.dpi));
 }
 
 void draw_image_button(const DRAWITEMSTRUCT &item, const main_window &ui,
-                       const image_button &button)
+                       const window_part_state &button)
 {
     // The canvas shows through the picture's transparent parts: it is drawn with its origin
     // moved so that the part beneath the button lands in the button.

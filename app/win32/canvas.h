@@ -12,4 +12,4 @@ void paint_canvas(HDC target, const main_window &ui);
 // An image button: the canvas beneath it, then its picture with its alpha. Flat, borderless and
 // without a focus rectangle; a button whose picture is missing shows a plain grey face.
 void draw_image_button(const DRAWITEMSTRUCT &item, const main_window &ui,
-                       const image_button &button);
+                       const window_part_state &button);

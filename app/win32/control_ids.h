@@ -1,16 +1,21 @@
 #pragma once
 
-// The child windows' identifiers, by which the window tells its controls apart; the tests under
-// Wine find the controls by them too.
-enum control_id : int {
-    id_button_1 = 101,
-    id_entry_1,
-    id_entry_2,
-    id_button_2,
-    id_button_3,
-    id_button_4,
-    id_entry_3,
-};
+#include "app/widget_table.h"
+
+#include <cstddef>
+
+// The child windows' identifiers, by which the window tells its controls apart: the first control
+// of the widget table has 101, the next 102 and so on; the tests under Wine find the controls by
+// them too.
+inline constexpr int first_control_id = 101;
+
+constexpr int control_id(window_part role)
+{
+    int id = first_control_id;
+    for (std::size_t index = 0; index < part_index(role); ++index)
+        id += is_control(window_parts[index]) ? 1 : 0;
+    return id;
+}
 
 // The window class of the main window.
 inline constexpr wchar_t main_window_class[] = L"shutdown_timer_window";

@@ -27,7 +27,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
     if (!build_main_window(ui, assets_folder(), settings_path))
         return 1;
 
-    prefill_entries(ui.entry_1.control, ui.entry_2.control, settings_path);
+    prefill_entries(ui.control(window_part::hours_entry), ui.control(window_part::minutes_entry),
+                    settings_path);
 
     // Its first turn waits in the window's queue until the message loop runs; leaving wWinMain
     // stops and joins it, after the window is gone, so nothing here ever waits for a turn. While

@@ -13,7 +13,6 @@
 #include "text/wide_text.h"
 #include "text/windows_error.h"
 
-#include <functional>
 #include <vector>
 #include <windowsx.h>
 
@@ -28,7 +27,7 @@ HINSTANCE own_instance()
 // The button's window text is its name for assistive technology; its picture is all it shows.
 // A focused button is pressed by Space, as buttons are; a tab stop unless the widget table leaves
 // it out of the round of Tab.
-void add_button(const main_window &ui, image_button &button, int id)
+void add_button(const main_window &ui, window_part_state &button, int id)
 {
     const control_access &access = button.row->access;
     const bool reached_by_tab = access.tab != not_reached_by_tab;
@@ -39,7 +38,7 @@ void add_button(const main_window &ui, image_button &button, int id)
                                      ui.window, HMENU(INT_PTR(id)), own_instance(), nullptr);
 }
 
-void add_entry(const main_window &ui, text_entry &entry, int id, int text_height)
+void add_entry(const main_window &ui, window_part_state &entry, int id, int text_height)
 {
     const labelled_entry made = make_text_entry(ui.window, id, entry.row->access.name,
                                                 entry_place(entry, ui.dpi, text_height));
@@ -47,12 +46,6 @@ void add_entry(const main_window &ui, text_entry &entry, int id, int text_height
     entry.control = made.entry;
     set_entry_font(entry, ui.entry_font.get(), ui.dpi);
 }
-
-// A control yet to be made, with the access of its row in the widget table.
-struct control_to_make {
-    const control_access *access;
-    std::function<void()> make;
-};
 
 // Tab follows the z-order, and each control made goes beneath those made before it; so the
 // controls are made in the widget table's round of Tab, and those that Tab never reaches after
@@ -62,18 +55,23 @@ void add_controls(main_window &ui)
 {
     ui.entry_font = message_font(ui.dpi);
     const int text_height = line_height(ui.entry_font.get());
-    std::vector<control_to_make> controls{
-        {&ui.button_1.row->access, [&] { add_button(ui, ui.button_1, id_button_1); }},
-        {&ui.entry_1.row->access, [&] { add_entry(ui, ui.entry_1, id_entry_1, text_height); }},
-        {&ui.entry_2.row->access, [&] { add_entry(ui, ui.entry_2, id_entry_2, text_height); }},
-        {&ui.button_2.row->access, [&] { add_button(ui, ui.button_2, id_button_2); }},
-        {&ui.button_3.row->access, [&] { add_button(ui, ui.button_3, id_button_3); }},
-        {&ui.button_4.row->access, [&] { add_button(ui, ui.button_4, id_button_4); }},
-        {&ui.entry_3.row->access, [&] { add_entry(ui, ui.entry_3, id_entry_3, text_height); }},
+    struct control_to_make {
+        window_part_state *part;
+        const control_access *access;
     };
+    std::vector<control_to_make> controls;
+    for (window_part_state &part : ui.parts)
+        if (is_control(*part.row))
+            controls.push_back({&part, &part.row->access});
     sort_into_tab_order(controls.begin(), controls.end());
-    for (const control_to_make &control : controls)
-        control.make();
+    for (const control_to_make &control : controls) {
+        window_part_state &part = *control.part;
+        const int id = control_id(part.row->role);
+        if (part.row->kind == part_kind::text_entry)
+            add_entry(ui, part, id, text_height);
+        else
+            add_button(ui, part, id);
+    }
 }
 
 // A window that is activated again gives the keyboard focus back to the control that had it, as
@@ -89,12 +87,12 @@ void on_activate(main_window &ui, WPARAM state)
 
 void on_focus(const main_window &ui)
 {
-    SetFocus(ui.last_focus ? ui.last_focus : ui.entry_1.control);
+    SetFocus(ui.last_focus ? ui.last_focus : ui.control(window_part::hours_entry));
 }
 
-const image_button *button_with_id(const main_window &ui, UINT id)
+const window_part_state *button_with_id(const main_window &ui, UINT id)
 {
-    for (const image_button *button : image_buttons(ui))
+    for (const window_part_state *button : image_buttons(ui))
         if (GetDlgCtrlID(button->control) == int(id))
             return button;
     return nullptr;
@@ -103,17 +101,17 @@ const image_button *button_with_id(const main_window &ui, UINT id)
 void on_click(main_window &ui, int id)
 {
     switch (id) {
-    case id_button_1:
-        on_set_clicked(ui.entry_1.control, ui.entry_2.control, ui.entry_3.control,
-                       ui.settings_path);
+    case control_id(window_part::set_button):
+        on_set_clicked(ui.control(window_part::hours_entry), ui.control(window_part::minutes_entry),
+                       ui.control(window_part::status_line), ui.settings_path);
         break;
-    case id_button_3:
+    case control_id(window_part::minimise_button):
         minimise_window(ui.window);
         break;
-    case id_button_4:
+    case control_id(window_part::close_button):
         close_window(ui.window);
         break;
-    default: // button_2 does nothing
+    default: // the inert button does nothing
         break;
     }
 }
@@ -137,7 +135,7 @@ void on_paint(const main_window &ui)
 // still puts the cursor into its entry.
 void focus_entry_at(const main_window &ui, POINT point)
 {
-    for (const text_entry *entry : text_entries(ui)) {
+    for (const window_part_state *entry : text_entries(ui)) {
         const RECT place = scaled(entry->row->place, ui.dpi);
         if (PtInRect(&place, point))
             SetFocus(entry->control);
@@ -186,7 +184,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
             on_click(*ui, LOWORD(wparam));
             return 0;
         }
-        if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) == id_entry_3) {
+        if (HIWORD(wparam) == EN_CHANGE && LOWORD(wparam) == control_id(window_part::status_line)) {
             if (ui->status_line_changed && !ui->closing)
                 ui->status_line_changed();
             on_status_line_change(*ui, HWND(lparam));
@@ -195,7 +193,7 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
         break;
     case WM_DRAWITEM: {
         const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lparam);
-        if (const image_button *button = button_with_id(*ui, item.CtlID)) {
+        if (const window_part_state *button = button_with_id(*ui, item.CtlID)) {
             draw_image_button(item, *ui, *button);
             return TRUE;
         }
@@ -250,8 +248,8 @@ bool register_window_class()
 bool report_no_window(std::u16string_view call)
 {
     const DWORD error = GetLastError();
-    write_diagnostic_line(u"shutdown-timer: the window cannot be made (" + std::u16string(call) +
-                          u": " + from_wide(windows_error_text(error)) + u")");
+    write_diagnostic_line(u"the window cannot be made (" + std::u16string(call) + u": " +
+                          from_wide(windows_error_text(error)) + u")");
     return false;
 }
 
@@ -281,7 +279,7 @@ void show_main_window(const main_window &ui, int show_command)
 {
     ShowWindow(ui.window, show_command);
     UpdateWindow(ui.window);
-    SetFocus(ui.entry_1.control);
+    SetFocus(ui.control(window_part::hours_entry));
 }
 
 void dispatch_message(const main_window &ui, const MSG &message)

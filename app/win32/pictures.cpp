@@ -1,9 +1,11 @@
 #include "pictures.h"
 
+#include "app/win32/assets_folder.h"
 #include "app/win32/dpi.h"
 #include "app/win32/dpi_calls.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
+#include "text/windows_path.h"
 
 #include <optional>
 
@@ -12,15 +14,9 @@ using Microsoft::WRL::ComPtr;
 namespace
 {
 
-std::wstring high_density_path(const std::wstring &path)
-{
-    const std::size_t dot = path.rfind(L'.');
-    return path.substr(0, dot) + L"@2x" + path.substr(dot);
-}
-
 void report_unreadable(const std::wstring &path)
 {
-    write_diagnostic_line(u"shutdown-timer: Cannot load picture " + from_wide(path));
+    write_diagnostic_line(u"Cannot load picture " + from_wide(path));
 }
 
 // The first frame of a PNG file. WIC, asked for a decoder by file or by format, and for a
@@ -115,11 +111,10 @@ picture picture_from(IWICImagingFactory *wic, IClassFactory *png_decoders, const
 // The codecs' DLL from the system folder, never one beside the program or in the working folder.
 HMODULE load_codecs()
 {
-    wchar_t system_folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryW(system_folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
+    const std::optional<std::wstring> folder = system_folder();
+    if (!folder)
         return nullptr;
-    return LoadLibraryW((std::wstring(system_folder, length) + L"\\windowscodecs.dll").c_str());
+    return LoadLibraryW((*folder + L"\\windowscodecs.dll").c_str());
 }
 
 template <typename Function> Function *codecs_function(HMODULE codecs, const char *name)
@@ -161,15 +156,18 @@ picture_reader::~picture_reader()
         FreeLibrary(codecs);
 }
 
-picture picture_reader::load(const std::wstring &path, UINT dpi) const
+picture picture_reader::load(const std::wstring &program_assets, std::string_view file_name,
+                             UINT dpi) const
 {
+    const std::wstring path = relative_to_assets(program_assets, file_name);
     if (!factory) {
         report_unreadable(path);
         return {};
     }
     if (wants_large_pictures(dpi)) {
         picture sharp =
-            picture_from(factory.Get(), png_decoders.Get(), high_density_path(path), 2, dpi);
+            picture_from(factory.Get(), png_decoders.Get(),
+                         relative_to_assets(program_assets, high_density_name(file_name)), 2, dpi);
         if (sharp.bitmap)
             return sharp;
     }

@@ -4,6 +4,7 @@
 #include "app/win32/gdi_handles.h"
 
 #include <string>
+#include <string_view>
 #include <wincodec.h>
 #include <windows.h>
 #include <wrl/client.h>
@@ -29,9 +30,10 @@ class picture_reader
     picture_reader(const picture_reader &) = delete;
     picture_reader &operator=(const picture_reader &) = delete;
 
-    // A picture for a monitor at the given DPI, from its "@2x" rendering at 150 % or more when
-    // there is one. A picture that cannot be loaded is named in the debugger's output.
-    picture load(const std::wstring &path, UINT dpi) const;
+    // A picture of the assets folder for a monitor at the given DPI, from its "@2x" rendering at
+    // 150 % or more when there is one. A picture that cannot be loaded is named in the debugger's
+    // output.
+    picture load(const std::wstring &program_assets, std::string_view file_name, UINT dpi) const;
 
   private:
     HMODULE codecs;

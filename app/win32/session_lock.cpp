@@ -16,7 +16,7 @@ constexpr wchar_t mutex_name[] = L"Local\\shutdown-timer";
 
 void say(const std::wstring &line)
 {
-    write_diagnostic_line(u"shutdown-timer: " + from_wide(line));
+    write_diagnostic_line(from_wide(line));
 }
 
 // The call that failed, with the system's words for why.

@@ -147,7 +147,7 @@ struct tray_warning::notification_area {
     {
         if (!shown)
             return;
-        const std::u16string text = entry_text(ui.entry_3.control);
+        const std::u16string text = entry_text(ui.control(window_part::status_line));
         if (text == tip)
             return;
         NOTIFYICONDATAW data = icon_data();
@@ -171,7 +171,7 @@ struct tray_warning::notification_area {
         data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
         data.uCallbackMessage = icon_message;
         data.hIcon = ui.small_icon.get();
-        const std::u16string text = entry_text(ui.entry_3.control);
+        const std::u16string text = entry_text(ui.control(window_part::status_line));
         copy_text(data.szTip, text);
         if (balloon) {
             data.uFlags |= NIF_INFO;
@@ -267,7 +267,7 @@ struct tray_warning::notification_area {
     void on_menu_choice(UINT item)
     {
         if (item == cancel_item && warning_on)
-            clear_entry(ui.entry_3.control);
+            clear_entry(ui.control(window_part::status_line));
         if (item == cancel_item || item == show_item)
             bring_forward(ui.window);
     }
@@ -278,7 +278,7 @@ struct tray_warning::notification_area {
         if (told_not_shown)
             return;
         told_not_shown = true;
-        write_diagnostic_line(u"shutdown-timer: the notification area took no icon for the "
+        write_diagnostic_line(u"the notification area took no icon for the "
                               u"warning before the shutdown; the count goes on");
     }
 };

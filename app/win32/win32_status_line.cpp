@@ -16,11 +16,11 @@ status_line_host win32_status_line_host(main_window &ui,
     host.read_line = [window]() -> std::optional<std::u16string> {
         if (window->closing)
             return std::nullopt;
-        return entry_text(window->entry_3.control);
+        return entry_text(window->control(window_part::status_line));
     };
     host.write_line = [window](const std::u16string &text) {
         if (!window->closing)
-            replace_entry_text(window->entry_3.control, text);
+            replace_entry_text(window->control(window_part::status_line), text);
     };
     host.when_line_gone = [window](std::function<void()> line_gone) {
         window->line_gone = std::move(line_gone);

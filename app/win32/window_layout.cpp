@@ -22,11 +22,11 @@ void read_pictures(main_window &ui)
 {
     const picture_reader reader;
     const auto face = [&](std::string_view file) {
-        return reader.load(relative_to_assets(ui.program_assets, file), ui.dpi);
+        return reader.load(ui.program_assets, file, ui.dpi);
     };
-    for (canvas_picture *picture : canvas_pictures(ui))
+    for (window_part_state *picture : canvas_pictures(ui))
         picture->face = face(picture->row->picture);
-    for (image_button *button : image_buttons(ui))
+    for (window_part_state *button : image_buttons(ui))
         button->face = face(button->row->picture);
 }
 
@@ -47,12 +47,12 @@ int line_height(HFONT font)
     return metrics.tmHeight;
 }
 
-RECT button_place(const image_button &button, UINT dpi)
+RECT button_place(const window_part_state &button, UINT dpi)
 {
     return scaled(button.row->place, dpi);
 }
 
-RECT entry_place(const text_entry &entry, UINT dpi, int text_height)
+RECT entry_place(const window_part_state &entry, UINT dpi, int text_height)
 {
     RECT place = scaled(entry.row->place, dpi);
     const int height = std::min<int>(place.bottom - place.top, text_height);
@@ -61,7 +61,7 @@ RECT entry_place(const text_entry &entry, UINT dpi, int text_height)
     return place;
 }
 
-void set_entry_font(const text_entry &entry, HFONT font, UINT dpi)
+void set_entry_font(const window_part_state &entry, HFONT font, UINT dpi)
 {
     // A little room between the picture's edge and the text, as a line edit has.
     const int margin = scaled(2, dpi);
@@ -92,13 +92,13 @@ void lay_out_controls(main_window &ui)
 {
     unique_font font = message_font(ui.dpi);
     const int text_height = line_height(font.get());
-    for (const text_entry *entry : text_entries(ui)) {
+    for (const window_part_state *entry : text_entries(ui)) {
         set_entry_font(*entry, font.get(), ui.dpi);
         move_control(entry->control, entry_place(*entry, ui.dpi, text_height));
     }
     // The entries use the new font now, so the old one may go.
     ui.entry_font = std::move(font);
-    for (const image_button *button : image_buttons(ui))
+    for (const window_part_state *button : image_buttons(ui))
         move_control(button->control, button_place(*button, ui.dpi));
 }
 

@@ -23,11 +23,11 @@ int line_height(HFONT font);
 // Where a button goes at a DPI: its place. And an entry: a single-line EDIT writes its text at its
 // top, so it is one line high in the middle of its place, over the white of its picture, to show
 // its text centred as a line edit does.
-RECT button_place(const image_button &button, UINT dpi);
-RECT entry_place(const text_entry &entry, UINT dpi, int text_height);
+RECT button_place(const window_part_state &button, UINT dpi);
+RECT entry_place(const window_part_state &entry, UINT dpi, int text_height);
 
 // Gives an entry its font, with the margins of a line edit at the DPI.
-void set_entry_font(const text_entry &entry, HFONT font, UINT dpi);
+void set_entry_font(const window_part_state &entry, HFONT font, UINT dpi);
 
 // Puts the controls in their places at the window's DPI, and gives the entries its font, when
 // the window moves to a monitor of another DPI.

@@ -7,9 +7,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <windows.h>
 
 // The window's state: what it is made of and what its procedure keeps between messages. At the
@@ -21,42 +23,35 @@ inline constexpr DWORD main_window_style =
 // A narrow caption and no task-bar button.
 inline constexpr DWORD main_window_ex_style = WS_EX_TOOLWINDOW;
 
-// A picture drawn on the canvas, the window's own client area, beneath every control.
-struct canvas_picture {
-    const canvas_picture_row *row;
+// One part of the window, made from its row in the widget table: a picture drawn on the canvas,
+// the window's own client area, beneath every control; an owner-drawn button that shows its
+// picture over the canvas; or a text entry with the label that names it for assistive technology
+// (never shown).
+struct window_part_state {
+    const part_row *row = nullptr;
+    HWND control = nullptr;
+    HWND label = nullptr;
     picture face{};
 };
 
-// An owner-drawn button that shows its picture over the canvas.
-struct image_button {
-    const image_button_row *row;
-    HWND control = nullptr;
-    picture face{};
-};
+// Every row of the widget table as a part, in the rows' order.
+inline std::array<window_part_state, window_parts.size()> parts_from_table()
+{
+    std::array<window_part_state, window_parts.size()> parts;
+    for (std::size_t index = 0; index < window_parts.size(); ++index)
+        parts[index].row = &window_parts[index];
+    return parts;
+}
 
-struct text_entry {
-    const text_entry_row *row;
-    HWND control = nullptr;
-    HWND label = nullptr; // its name for assistive technology, never shown
-};
-
-// The window and everything on it, named in the order they are made. It stays in one place for
-// the whole run: the window procedure finds it through the window.
+// The window and everything on it. It stays in one place for the whole run: the window procedure
+// finds it through the window.
 struct main_window {
     HWND window = nullptr; // its client area is the canvas
-    canvas_picture image_1{&widget_table::image_1};
-    image_button button_1{&widget_table::button_1}; // set
-    canvas_picture entry_bg_1{&widget_table::entry_bg_1};
-    text_entry entry_1{&widget_table::entry_1}; // hours
-    canvas_picture entry_bg_2{&widget_table::entry_bg_2};
-    text_entry entry_2{&widget_table::entry_2}; // minutes
-    canvas_picture image_2{&widget_table::image_2};
-    canvas_picture image_3{&widget_table::image_3};
-    image_button button_2{&widget_table::button_2}; // no action
-    image_button button_3{&widget_table::button_3}; // minimise
-    image_button button_4{&widget_table::button_4}; // close
-    canvas_picture entry_bg_3{&widget_table::entry_bg_3};
-    text_entry entry_3{&widget_table::entry_3}; // status line
+    std::array<window_part_state, window_parts.size()> parts = parts_from_table();
+
+    window_part_state &part(window_part role) { return parts[part_index(role)]; }
+    const window_part_state &part(window_part role) const { return parts[part_index(role)]; }
+    HWND control(window_part role) const { return part(role).control; }
 
     std::wstring program_assets; // the pictures and the icon
     std::u16string settings_path;
@@ -80,20 +75,31 @@ struct main_window {
     std::function<void()> status_line_changed;
 };
 
-// The window's canvas pictures, image buttons and entries, each kind in the order they are made;
-// pointers to const for a const window.
+// The window's parts of one kind, in the order they are made; pointers to const for a const
+// window.
+template <part_kind kind, typename Window> auto parts_of_kind(Window &ui)
+{
+    using part =
+        std::conditional_t<std::is_const_v<Window>, const window_part_state, window_part_state>;
+    std::array<part *, count_of(kind)> found{};
+    std::size_t next = 0;
+    for (part &each : ui.parts)
+        if (each.row->kind == kind)
+            found[next++] = &each;
+    return found;
+}
+
 template <typename Window> auto canvas_pictures(Window &ui)
 {
-    return std::array{&ui.image_1, &ui.entry_bg_1, &ui.entry_bg_2,
-                      &ui.image_2, &ui.image_3,    &ui.entry_bg_3};
+    return parts_of_kind<part_kind::canvas_picture>(ui);
 }
 
 template <typename Window> auto image_buttons(Window &ui)
 {
-    return std::array{&ui.button_1, &ui.button_2, &ui.button_3, &ui.button_4};
+    return parts_of_kind<part_kind::image_button>(ui);
 }
 
 template <typename Window> auto text_entries(Window &ui)
 {
-    return std::array{&ui.entry_1, &ui.entry_2, &ui.entry_3};
+    return parts_of_kind<part_kind::text_entry>(ui);
 }

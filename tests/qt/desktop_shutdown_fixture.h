@@ -45,7 +45,7 @@ struct shutting_down_window {
     static constexpr std::chrono::milliseconds pause{10};
 
     shutting_down_window(const main_window &ui, const shared_log &log, int command_status = 0)
-        : ui(ui), ticker(qt_status_line_host(ui.entry_3),
+        : ui(ui), ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                          desktop_shutdown(&calls_in_flight,
                                           [log, command_status](const std::u16string &) {
                                               log.append(command_line);
@@ -57,8 +57,11 @@ struct shutting_down_window {
     }
 
     // Types a count into the status line; it asks for the shutdown once it has counted to 0.
-    void count_from(int seconds) const { ui.entry_3->setText(QString::number(seconds)); }
-    QString line() const { return ui.entry_3->text(); }
+    void count_from(int seconds) const
+    {
+        ui.entry(window_part::status_line)->setText(QString::number(seconds));
+    }
+    QString line() const { return ui.entry(window_part::status_line)->text(); }
 
     QObject calls_in_flight; // outlives the ticker
     const main_window ui;

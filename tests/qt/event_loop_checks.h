@@ -3,6 +3,8 @@
 // What the widget tests use to see the GUI thread go on serving its events while a count runs
 // beside services that are slow or missing.
 
+#include "app/widget_table.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
@@ -48,7 +50,7 @@ qint64 milliseconds_to_close(std::unique_ptr<Counting> &counting, const QPointer
 {
     QElapsedTimer closing;
     closing.start();
-    QTest::mouseClick(counting->ui.button_4, Qt::LeftButton);
+    QTest::mouseClick(counting->ui.button(window_part::close_button), Qt::LeftButton);
     if (!QTest::qWaitFor([&] { return window.isNull(); }, 30000))
         return -1;
     counting.reset();

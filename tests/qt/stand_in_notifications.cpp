@@ -3,15 +3,19 @@
 // a user's click makes when told to on standard input.
 //
 //   stand_in_notifications --log FILE [--never-answer | --hold-notify] [--no-actions]
-//                          [--server-name NAME]
+//                          [--server-name NAME] [--replies-from-elsewhere] [--replace]
 //
 // --never-answer takes every call and never replies; --hold-notify holds Notify's replies back
 // until a line "answer" comes on standard input; --no-actions leaves "actions" out of the
-// capabilities. GetServerInformation answers, and is recorded, only with --server-name, whose NAME
-// it gives. A Notify that replaces an open notification keeps its id. A line "invoke ID KEY" on
-// standard input sends ActivationToken(ID, "token-ID"), ActionInvoked(ID, KEY) and
-// NotificationClosed(ID, 2), as a click on a button does; the log records "invoked ID KEY" once
-// they are sent. Prints "ready" once the name is taken.
+// capabilities. --replies-from-elsewhere sends the replies from a second connection of its own,
+// whose unique name is not the one that owns the service and sends the signals: a reply's sender
+// names no server (QtDBus 6.8 gives replies none at all). --replace takes the service's name over
+// from the server that has it; each lets another take it over, and goes on running without it.
+// GetServerInformation answers, and is recorded, only with --server-name, whose NAME it gives. A
+// Notify that replaces an open notification keeps its id. A line "invoke ID KEY" on standard input
+// sends ActivationToken(ID, "token-ID"), ActionInvoked(ID, KEY) and NotificationClosed(ID, 2), as a
+// click on a button does; the log records "invoked ID KEY" once they are sent. Prints "ready" once
+// the name is taken.
 
 #include "record_log.h"
 
@@ -19,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QList>
@@ -87,16 +92,19 @@ class notifications_stand_in : public QObject, protected QDBusContext
   public:
     enum when { at_once, notify_when_told, never };
 
-    notifications_stand_in(const QDBusConnection &bus, record_log &log, when answers,
-                           bool with_actions, const QString &server_name)
-        : bus(bus), log(log), answers(answers), with_actions(with_actions), server_name(server_name)
+    // replier: the connection that sends the replies; the bus's own when it is the same.
+    notifications_stand_in(const QDBusConnection &bus, const QDBusConnection &replier,
+                           record_log &log, when answers, bool with_actions,
+                           const QString &server_name)
+        : bus(bus), replier(replier), log(log), answers(answers), with_actions(with_actions),
+          server_name(server_name)
     {
     }
 
     void send_held_replies()
     {
         for (const QDBusMessage &reply : std::exchange(held, {}))
-            bus.send(reply);
+            replier.send(reply);
     }
 
     // Sends what a click on the button with that key sends.
@@ -129,7 +137,7 @@ class notifications_stand_in : public QObject, protected QDBusContext
         vendor = QStringLiteral("stand-in");
         version = QStringLiteral("1");
         spec_version = QStringLiteral("1.2");
-        return reply_or_not(server_name);
+        return reply_or_not(server_name, {vendor, version, spec_version});
     }
 
     uint Notify(const QString &app_name, uint replaces_id, const QString &app_icon,
@@ -160,15 +168,21 @@ class notifications_stand_in : public QObject, protected QDBusContext
     }
 
   private:
-    // A stand-in that never answers holds every reply back for good.
-    template <typename Answer> Answer reply_or_not(const Answer &answer)
+    // A stand-in that never answers holds every reply back for good; one that replies from
+    // elsewhere sends the reply there itself. out: the values of the call's output arguments.
+    template <typename Answer>
+    Answer reply_or_not(const Answer &answer, const QVariantList &out = {})
     {
-        if (answers == never)
+        const bool from_elsewhere = replier.baseService() != bus.baseService();
+        if (answers == never || from_elsewhere)
             setDelayedReply(true);
+        if (answers == at_once && from_elsewhere)
+            replier.send(message().createReply(QVariantList{QVariant::fromValue(answer)} + out));
         return answer;
     }
 
     QDBusConnection bus;
+    QDBusConnection replier;
     record_log &log;
     const when answers;
     const bool with_actions;
@@ -192,20 +206,32 @@ int main(int argc, char *argv[])
                                                QStringLiteral("offer no actions"));
     const QCommandLineOption server_name_option(
         QStringLiteral("server-name"), QStringLiteral("the server's name"), QStringLiteral("name"));
-    options.addOptions(
-        {log_option, never_option, hold_option, no_actions_option, server_name_option});
+    const QCommandLineOption elsewhere_option(QStringLiteral("replies-from-elsewhere"),
+                                              QStringLiteral("reply from a second connection"));
+    const QCommandLineOption replace_option(QStringLiteral("replace"),
+                                            QStringLiteral("take the service over"));
+    options.addOptions({log_option, never_option, hold_option, no_actions_option,
+                        server_name_option, elsewhere_option, replace_option});
     options.process(app);
 
     record_log log(options.value(log_option));
     QDBusConnection bus = QDBusConnection::sessionBus();
+    const QDBusConnection replier =
+        options.isSet(elsewhere_option)
+            ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("replier"))
+            : bus;
     notifications_stand_in service(
-        bus, log,
+        bus, replier, log,
         options.isSet(never_option)  ? notifications_stand_in::never
         : options.isSet(hold_option) ? notifications_stand_in::notify_when_told
                                      : notifications_stand_in::at_once,
         !options.isSet(no_actions_option), options.value(server_name_option));
+    const QDBusConnectionInterface::ServiceQueueOptions taking =
+        options.isSet(replace_option) ? QDBusConnectionInterface::ReplaceExistingService
+                                      : QDBusConnectionInterface::DontQueueService;
     if (!bus.registerObject(path, &service, QDBusConnection::ExportAllSlots) ||
-        !bus.registerService(interface))
+        !bus.interface()->registerService(interface, taking,
+                                          QDBusConnectionInterface::AllowReplacement))
         qFatal("cannot serve the notifications: %s", qUtf8Printable(bus.lastError().message()));
 
     // Lines may come several to a read, or one in parts.

@@ -168,8 +168,8 @@ void test_accessibility::tab_goes_round_the_controls()
 void test_accessibility::tab_to_set_and_space_starts_a_count_and_saves_it()
 {
     const main_window ui = build_shown();
-    ui.entry_1->setText(QStringLiteral("5"));
-    ui.entry_2->setText(QStringLiteral("7"));
+    ui.entry(window_part::hours_entry)->setText(QStringLiteral("5"));
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("7"));
 
     // Typed over what the entries held: the hours by selecting it all, the minutes because Tab
     // selects an entry's text.
@@ -179,11 +179,11 @@ void test_accessibility::tab_to_set_and_space_starts_a_count_and_saves_it()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(focused_name(), QStringLiteral("button_1"));
-    QCOMPARE(ui.entry_3->text(), QString());
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QString());
     QCOMPARE(settings_text(*work), QStringLiteral("(no file)"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("120秒后关机"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("120秒后关机"));
     QCOMPARE(settings_text(*work), QStringLiteral("time=120"));
     QCOMPARE(focused_name(), QStringLiteral("button_1"));
 }
@@ -191,10 +191,10 @@ void test_accessibility::tab_to_set_and_space_starts_a_count_and_saves_it()
 void test_accessibility::a_click_leaves_the_focus_in_the_entry()
 {
     const main_window ui = build_shown();
-    ui.entry_2->setFocus(Qt::MouseFocusReason);
-    ui.entry_2->setText(QStringLiteral("1"));
-    QTest::mouseClick(ui.button_1, Qt::LeftButton);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("60秒后关机"));
+    ui.entry(window_part::minutes_entry)->setFocus(Qt::MouseFocusReason);
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("1"));
+    QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("60秒后关机"));
     QCOMPARE(focused_name(), QStringLiteral("entry_2"));
 }
 
@@ -214,16 +214,16 @@ void test_accessibility::enter_in_an_entry_does_nothing()
     QFETCH(int, key);
 
     const main_window ui = build_shown();
-    ui.entry_1->setText(QStringLiteral("0"));
-    ui.entry_2->setText(QStringLiteral("5"));
-    ui.entry_3->setText(QStringLiteral("42秒后关机"));
+    ui.entry(window_part::hours_entry)->setText(QStringLiteral("0"));
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("5"));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("42秒后关机"));
     auto *focused = ui.window->findChild<QLineEdit *>(entry);
     focused->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(focused, Qt::Key(key));
-    QCOMPARE(ui.entry_1->text(), QStringLiteral("0"));
-    QCOMPARE(ui.entry_2->text(), QStringLiteral("5"));
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("42秒后关机"));
+    QCOMPARE(ui.entry(window_part::hours_entry)->text(), QStringLiteral("0"));
+    QCOMPARE(ui.entry(window_part::minutes_entry)->text(), QStringLiteral("5"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("42秒后关机"));
     QCOMPARE(settings_text(*work), QStringLiteral("(no file)"));
     QCOMPARE(focused_name(), entry);
     QVERIFY(ui.window->isVisible());
@@ -259,15 +259,16 @@ void test_accessibility::the_count_is_read_as_the_status_line_value()
 {
     const main_window ui = build_test_window(*work);
     window = ui.window;
-    const status_line_host host = qt_status_line_host(ui.entry_3);
-    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(ui.entry_3);
+    const status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
+    QAccessibleInterface *line =
+        QAccessible::queryAccessibleInterface(ui.entry(window_part::status_line));
     QVERIFY(line && line->textInterface());
 
     for (const QString &count :
          {QStringLiteral("x秒后关机，by.Morvane"), QStringLiteral("41秒后关机"),
           QStringLiteral("40秒后关机"), QStringLiteral("xx秒后关机")}) {
         host.write_line(to_u16string(count));
-        QCOMPARE(ui.entry_3->text(), count);
+        QCOMPARE(ui.entry(window_part::status_line)->text(), count);
         QCOMPARE(line->text(QAccessible::Value), count);
         QCOMPARE(line->textInterface()->text(0, line->textInterface()->characterCount()), count);
     }

@@ -62,10 +62,11 @@ const QStringList warned_at_once{capabilities_asked, notified(QStringLiteral("59
 // forward with.
 struct warned_window {
     warned_window(const main_window &ui, std::chrono::milliseconds pause)
-        : ui(ui), warning([window = ui.window] { return window->windowIcon(); },
-                          recorded(answers_in_window(ui.window, ui.entry_3)))
+        : ui(ui),
+          warning([window = ui.window] { return window->windowIcon(); },
+                  recorded(answers_in_window(ui.window, ui.entry(window_part::status_line))))
     {
-        status_line_host host = qt_status_line_host(ui.entry_3);
+        status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
         warn_before_shutdown(host, warning);
         ticker = std::make_unique<countdown_ticker>(
             host, shut_down_with_command([commands = commands](const std::u16string &) {
@@ -86,7 +87,7 @@ struct warned_window {
         return answers;
     }
 
-    QString line() const { return ui.entry_3->text(); }
+    QString line() const { return ui.entry(window_part::status_line)->text(); }
     int commands_given() const { return *commands; }
 
     const main_window ui;
@@ -116,6 +117,8 @@ class test_desktop_warning : public QObject
     void withdrawn_before_the_service_answers_data();
     void withdrawn_before_the_service_answers();
     void where_closing_leaves_the_bubble_up();
+    void the_server_is_the_owner_not_a_replys_sender();
+    void a_server_that_takes_the_service_over();
     void no_service_holds_up_nothing_data();
     void no_service_holds_up_nothing();
 
@@ -155,7 +158,7 @@ void test_desktop_warning::warns_once_when_the_count_shows_60()
     const stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), 100ms);
-    counting.ui.entry_3->setText(QStringLiteral("64"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("64"));
 
     QTRY_COMPARE_WITH_TIMEOUT(counting.commands_given(), 1, 30000);
     const QStringList expected{capabilities_asked, notified(QStringLiteral("60秒后关机"), 1),
@@ -197,7 +200,7 @@ void test_desktop_warning::what_the_warning_holds()
     const stand_ins service(QStringLiteral(STAND_IN), log, service_options);
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), (QStringList{capabilities_asked, expected}));
 }
 
@@ -221,7 +224,7 @@ void test_desktop_warning::buttons()
     stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
 
     counting.ui.window->showMinimized();
@@ -233,7 +236,7 @@ void test_desktop_warning::buttons()
         QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     } else {
         QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
-        counting.ui.entry_3->clear();
+        counting.ui.entry(window_part::status_line)->clear();
     }
     let_turns_pass(slow_pause, 5);
     QCOMPARE(counting.line(), to_qstring(idle_text));
@@ -263,17 +266,17 @@ void test_desktop_warning::withdrawn_when_the_count_stops()
     const stand_ins service(QStringLiteral(STAND_IN), log, {});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
 
     if (stopped_by == QLatin1String("set")) {
-        counting.ui.entry_1->setText(QStringLiteral("1"));
-        counting.ui.entry_2->setText(QStringLiteral("0"));
-        QTest::mouseClick(counting.ui.button_1, Qt::LeftButton);
+        counting.ui.entry(window_part::hours_entry)->setText(QStringLiteral("1"));
+        counting.ui.entry(window_part::minutes_entry)->setText(QStringLiteral("0"));
+        QTest::mouseClick(counting.ui.button(window_part::set_button), Qt::LeftButton);
     } else if (stopped_by == QLatin1String("close")) {
-        QTest::mouseClick(counting.ui.button_4, Qt::LeftButton);
+        QTest::mouseClick(counting.ui.button(window_part::close_button), Qt::LeftButton);
     } else {
-        counting.ui.entry_3->setText(stopped_by);
+        counting.ui.entry(window_part::status_line)->setText(stopped_by);
     }
     QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)} + after);
     let_turns_pass(slow_pause, 5);
@@ -300,9 +303,9 @@ void test_desktop_warning::withdrawn_before_the_service_answers()
     stand_ins service(QStringLiteral(STAND_IN), log, {QStringLiteral("--hold-notify")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     QTRY_COMPARE(log.lines(), warned_at_once);
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
     QTest::qWait(answer_after_ms);
@@ -320,12 +323,12 @@ void test_desktop_warning::where_closing_leaves_the_bubble_up()
                             {QStringLiteral("--server-name=Notification Daemon")});
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
-    counting.ui.entry_3->setText(QStringLiteral("60"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     const QString shown = notified(QStringLiteral("59秒后关机"), 1);
     const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"), shown};
     QTRY_COMPARE(log.lines(), warned);
 
-    counting.ui.entry_3->clear();
+    counting.ui.entry(window_part::status_line)->clear();
     QString replaced = notified(QStringLiteral("59秒后关机"), 1, QString());
     replaced.replace(QStringLiteral("定时关机 0 "), QStringLiteral("定时关机 1 "))
         .replace(QStringLiteral("urgency=byte:2 0 ->"), QStringLiteral("urgency=byte:2 1 ->"));
@@ -333,6 +336,61 @@ void test_desktop_warning::where_closing_leaves_the_bubble_up()
     QTRY_COMPARE(log.lines(), taken_down);
     let_turns_pass(slow_pause, 5);
     QCOMPARE(log.lines(), taken_down);
+}
+
+// QtDBus 6.8 gives a reply no sender; here the replies come from another connection than the one
+// that owns the service and sends the signals. The server is the owner that the bus names: its
+// 取消关机 stops the count, and a withdrawn warning is replaced and closed there.
+void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
+{
+    stand_ins service(QStringLiteral(STAND_IN), log,
+                      {QStringLiteral("--replies-from-elsewhere"),
+                       QStringLiteral("--server-name=Notification Daemon")});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
+    const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"),
+                             notified(QStringLiteral("59秒后关机"), 1)};
+    QTRY_COMPARE(log.lines(), warned);
+
+    service.tell("invoke 1 cancel");
+    QTRY_COMPARE(counting.line(), to_qstring(idle_text));
+
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.count_of(notified(QStringLiteral("59秒后关机"), 2)), 1);
+    counting.ui.entry(window_part::status_line)->clear();
+    QTRY_COMPARE(log.count_of(closed(2)), 1);
+    QCOMPARE(log.lines().filter(QStringLiteral("Notify 定时关机 2 ")).size(), 1);
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(counting.commands_given(), 0);
+}
+
+// Another server takes the service's name over while the warning shows: the old one's
+// notification is closed, the warning shows again on the new one, and only the new one's buttons
+// count, though both number their notifications alike.
+void test_desktop_warning::a_server_that_takes_the_service_over()
+{
+    stand_ins first(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(first.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+
+    const shared_log second_log{work->filePath(QStringLiteral("second log"))};
+    stand_ins second(QStringLiteral(STAND_IN), second_log, {QStringLiteral("--replace")});
+    QVERIFY(second.ready);
+    QTRY_COMPARE(log.lines(), warned_at_once + QStringList{closed(1)});
+    QTRY_COMPARE(second_log.lines(), warned_at_once);
+
+    first.tell("invoke 1 cancel");
+    QTRY_COMPARE(log.count_of(QStringLiteral("invoked 1 cancel")), 1);
+    let_turns_pass(slow_pause, 3);
+    QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
+
+    second.tell("invoke 1 cancel");
+    QTRY_COMPARE(counting.line(), to_qstring(idle_text));
+    let_turns_pass(slow_pause, 5);
+    QCOMPARE(counting.commands_given(), 0);
 }
 
 void test_desktop_warning::no_service_holds_up_nothing_data()
@@ -362,7 +420,7 @@ void test_desktop_warning::no_service_holds_up_nothing()
     const event_loop_watch events;
     QElapsedTimer count_time;
     count_time.start();
-    counting->ui.entry_3->setText(QStringLiteral("3"));
+    counting->ui.entry(window_part::status_line)->setText(QStringLiteral("3"));
     QTRY_COMPARE_WITH_TIMEOUT(counting->commands_given(), 1, 30000);
     // Four turns 50 ms apart; a call that waited for its answer would hold each for 25 s.
     QVERIFY2(count_time.elapsed() < 10000, qPrintable(QString::number(count_time.elapsed())));

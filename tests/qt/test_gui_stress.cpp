@@ -178,33 +178,38 @@ void test_gui_stress::clicks_typing_and_turns_each_land_whole()
 {
     QRandomGenerator random(test_seed());
     const main_window ui = build();
-    ui.entry_3->setText(to_qstring(countdown_text(100000)));
+    ui.entry(window_part::status_line)->setText(to_qstring(countdown_text(100000)));
 
-    status_line_watch watch(ui.entry_3);
+    status_line_watch watch(ui.entry(window_part::status_line));
 
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3), shut_down_with_command(counter(calls)),
-                            1ms);
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
+                            shut_down_with_command(counter(calls)), 1ms);
     ticker.start();
     for (int action = 0; action < 3000; ++action) {
         const QString typed = typed_texts.at(random.bounded(typed_texts.size()));
         switch (random.bounded(3)) {
         case 0:
-            ui.entry_1->setText(typed_hours.at(random.bounded(typed_hours.size())));
-            ui.entry_2->setText(typed_minutes.at(random.bounded(typed_minutes.size())));
-            watch.during(to_qstring(countdown_text(seconds_from_entries(
-                             to_u16string(ui.entry_1->text()), to_u16string(ui.entry_2->text())))),
-                         [&] { QTest::mouseClick(ui.button_1, Qt::LeftButton); });
+            ui.entry(window_part::hours_entry)
+                ->setText(typed_hours.at(random.bounded(typed_hours.size())));
+            ui.entry(window_part::minutes_entry)
+                ->setText(typed_minutes.at(random.bounded(typed_minutes.size())));
+            watch.during(
+                to_qstring(countdown_text(seconds_from_entries(
+                    to_u16string(ui.entry(window_part::hours_entry)->text()),
+                    to_u16string(ui.entry(window_part::minutes_entry)->text())))),
+                [&] { QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton); });
             break;
         case 1:
-            watch.during(typed, [&] { ui.entry_3->setText(typed); });
+            watch.during(typed, [&] { ui.entry(window_part::status_line)->setText(typed); });
             break;
         default:
             // Typed over a selection of the whole line, one key for each character.
-            ui.entry_3->selectAll();
+            ui.entry(window_part::status_line)->selectAll();
             for (qsizetype end = 0; end < typed.size();) {
                 const QString key = typed.mid(end, typed.at(end).isHighSurrogate() ? 2 : 1);
                 end += key.size();
-                watch.during(typed.left(end), [&] { press_key(ui.entry_3, key); });
+                watch.during(typed.left(end),
+                             [&] { press_key(ui.entry(window_part::status_line), key); });
             }
             break;
         }
@@ -217,7 +222,7 @@ void test_gui_stress::clicks_typing_and_turns_each_land_whole()
     }
     // The ticker is still counting: a count set at the end gets its turn too.
     const QString last = to_qstring(countdown_text(100000));
-    watch.during(last, [&] { ui.entry_3->setText(last); });
+    watch.during(last, [&] { ui.entry(window_part::status_line)->setText(last); });
     const int turns_before_the_end = watch.turns();
     QTRY_VERIFY(watch.turns() > turns_before_the_end);
 
@@ -237,19 +242,22 @@ void test_gui_stress::closing_at_random_moments_never_shuts_down()
     for (int close = 0; close < 300; ++close) {
         const main_window ui = build();
         const bool at_zero = random.bounded(4) == 0;
-        ui.entry_3->setText(to_qstring(countdown_text(at_zero ? 0 : start)));
+        ui.entry(window_part::status_line)
+            ->setText(to_qstring(countdown_text(at_zero ? 0 : start)));
         auto ticker = std::make_unique<countdown_ticker>(
-            qt_status_line_host(ui.entry_3), shut_down_with_command(counter(calls)), 1ms);
+            qt_status_line_host(ui.entry(window_part::status_line)),
+            shut_down_with_command(counter(calls)), 1ms);
         ticker->start();
 
         if (!at_zero) {
             const int turns = random.bounded(6);
-            QVERIFY(handle_events_until([&] { return shown_count(ui.entry_3) <= start - turns; }));
+            QVERIFY(handle_events_until(
+                [&] { return shown_count(ui.entry(window_part::status_line)) <= start - turns; }));
         }
         // No event is handled from here to the close, so a turn can at most wait in the queue.
         std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(2000)));
         if (random.bounded(2))
-            QTest::mouseClick(ui.button_4, Qt::LeftButton);
+            QTest::mouseClick(ui.button(window_part::close_button), Qt::LeftButton);
         else
             ui.window->close();
 

@@ -36,7 +36,7 @@ struct counting_window {
     counting_window(const main_window &ui, const shared_log &log, std::chrono::milliseconds pause)
         : ui(ui)
     {
-        status_line_host host = qt_status_line_host(ui.entry_3);
+        status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
         hold_awake_while_counting(host, awake);
         ticker = std::make_unique<countdown_ticker>(
             host, shut_down_with_command([log](const std::u16string &) {
@@ -49,9 +49,9 @@ struct counting_window {
 
     void set(int minutes) const
     {
-        ui.entry_1->setText(QStringLiteral("0"));
-        ui.entry_2->setText(QString::number(minutes));
-        QTest::mouseClick(ui.button_1, Qt::LeftButton);
+        ui.entry(window_part::hours_entry)->setText(QStringLiteral("0"));
+        ui.entry(window_part::minutes_entry)->setText(QString::number(minutes));
+        QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
     }
 
     const main_window ui;
@@ -163,7 +163,7 @@ void test_keep_awake::nothing_asked_without_a_count()
     const stand_ins services(QStringLiteral(STAND_IN), log, all_routes);
     QVERIFY(services.ready);
     const counting_window counting(build(), log, 10ms);
-    QLineEdit *line = counting.ui.entry_3;
+    QLineEdit *line = counting.ui.entry(window_part::status_line);
 
     QTRY_COMPARE(line->text(), to_qstring(idle_text));
     let_turns_pass(10ms);
@@ -212,7 +212,7 @@ void test_keep_awake::a_stopped_count_lets_go()
     const stand_ins services(QStringLiteral(STAND_IN), log, serving);
     QVERIFY(services.ready);
     const counting_window counting(build(), log, 10ms);
-    QLineEdit *line = counting.ui.entry_3;
+    QLineEdit *line = counting.ui.entry(window_part::status_line);
 
     counting.set(10);
     QTRY_COMPARE(log.lines(), QStringList{taken.arg(holds[0])});
@@ -225,7 +225,7 @@ void test_keep_awake::a_stopped_count_lets_go()
 
     counting.set(10);
     QTRY_COMPARE(log.count_of(taken.arg(holds[1])), 1);
-    QTest::mouseClick(counting.ui.button_4, Qt::LeftButton);
+    QTest::mouseClick(counting.ui.button(window_part::close_button), Qt::LeftButton);
     const QStringList expected{taken.arg(holds[0]), let_go.arg(holds[0]), taken.arg(holds[1]),
                                let_go.arg(holds[1])};
     QTRY_COMPARE(log.lines(), expected);
@@ -255,9 +255,9 @@ void test_keep_awake::an_answer_after_the_count_is_let_go()
                        QStringList{QStringLiteral("--answer-when-told")} + serving);
     QVERIFY(services.ready);
     const counting_window counting(build(), log, 5ms);
-    counting.ui.entry_3->setText(QStringLiteral("100000"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("100000"));
     QTRY_COMPARE_WITH_TIMEOUT(log.lines(), expected.mid(0, 1), 30000);
-    counting.ui.entry_3->setText(QStringLiteral("0"));
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("0"));
     QTRY_COMPARE(log.lines(), expected.mid(0, 2));
 
     services.answer_now();
@@ -276,7 +276,7 @@ void test_keep_awake::services_that_never_answer_hold_up_nothing()
     const event_loop_watch events;
     QElapsedTimer count_time;
     count_time.start();
-    counting->ui.entry_3->setText(QStringLiteral("20"));
+    counting->ui.entry(window_part::status_line)->setText(QStringLiteral("20"));
     QTRY_COMPARE_WITH_TIMEOUT(log.count_of(command_line), 1, 30000);
 
     // 21 turns 50 ms apart; a call that waited for its answer would hold each for 25 s.

@@ -145,28 +145,28 @@ main_window test_ticker::build()
 void test_ticker::idle_text_at_start_then_left_alone()
 {
     const main_window ui = build();
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
-    QVERIFY(ui.entry_3->text().isEmpty());
-    QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));
+    QVERIFY(ui.entry(window_part::status_line)->text().isEmpty());
+    QTRY_COMPARE(ui.entry(window_part::status_line)->text(), to_qstring(idle_text));
 
     // Later turns leave the line, and the user's cursor in it, alone.
-    ui.entry_3->setCursorPosition(3);
-    QSignalSpy changes(ui.entry_3, &QLineEdit::textChanged);
+    ui.entry(window_part::status_line)->setCursorPosition(3);
+    QSignalSpy changes(ui.entry(window_part::status_line), &QLineEdit::textChanged);
     let_turns_pass(10ms);
     QCOMPARE(changes.count(), 0);
-    QCOMPARE(ui.entry_3->cursorPosition(), 3);
+    QCOMPARE(ui.entry(window_part::status_line)->cursorPosition(), 3);
     QVERIFY(record->taken().isEmpty());
 }
 
 void test_ticker::count_runs_down_and_shuts_down_once()
 {
     const main_window ui = build();
-    ui.entry_3->setText(QStringLiteral("3秒后关机"));
-    QSignalSpy changes(ui.entry_3, &QLineEdit::textChanged);
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    ui.entry(window_part::status_line)->setText(QStringLiteral("3秒后关机"));
+    QSignalSpy changes(ui.entry(window_part::status_line), &QLineEdit::textChanged);
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
@@ -176,7 +176,7 @@ void test_ticker::count_runs_down_and_shuts_down_once()
     QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("2秒后关机"));
     QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("1秒后关机"));
     QCOMPARE(changes.at(2).at(0).toString(), QStringLiteral("0秒后关机"));
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("0秒后关机"));
 
     // One count asks once: later turns leave its last text alone.
     let_turns_pass(10ms);
@@ -184,22 +184,22 @@ void test_ticker::count_runs_down_and_shuts_down_once()
     QCOMPARE(changes.count(), 3);
 
     // The ticker goes on: a new count runs down and asks again.
-    ui.entry_3->setText(QStringLiteral("2"));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("2"));
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 2, 10000);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("0秒后关机"));
 }
 
 void test_ticker::cleared_line_brings_the_idle_text_back()
 {
     const main_window ui = build();
-    ui.entry_3->setText(QStringLiteral("abc"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    ui.entry(window_part::status_line)->setText(QStringLiteral("abc"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
-    QTRY_COMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
-    ui.entry_3->clear();
-    QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));
+    QTRY_COMPARE(ui.entry(window_part::status_line)->text(), to_qstring(bad_count_text));
+    ui.entry(window_part::status_line)->clear();
+    QTRY_COMPARE(ui.entry(window_part::status_line)->text(), to_qstring(idle_text));
     QVERIFY(record->taken().isEmpty());
 }
 
@@ -209,8 +209,8 @@ void test_ticker::count_goes_on_while_minimised()
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
     ui.window->showMinimized();
     QTRY_VERIFY(ui.window->isMinimized());
-    ui.entry_3->setText(QStringLiteral("2秒后关机"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    ui.entry(window_part::status_line)->setText(QStringLiteral("2秒后关机"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
 
@@ -238,9 +238,10 @@ void test_ticker::closing_during_a_count_issues_no_command()
 
     const main_window ui = build();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
-    ui.entry_3->setText(count);
-    auto ticker = std::make_unique<countdown_ticker>(
-        qt_status_line_host(ui.entry_3), shut_down_with_command(recorder(record)), 20ms);
+    ui.entry(window_part::status_line)->setText(count);
+    auto ticker =
+        std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry(window_part::status_line)),
+                                           shut_down_with_command(recorder(record)), 20ms);
     ticker->start();
 
     if (turn_queued) {
@@ -249,12 +250,12 @@ void test_ticker::closing_during_a_count_issues_no_command()
         std::this_thread::sleep_for(50ms);
     } else {
         // The wait ends on the first rewrite, before the event loop can run another turn.
-        QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
+        QSignalSpy turn(ui.entry(window_part::status_line), &QLineEdit::textChanged);
         QVERIFY(turn.wait(5000));
-        QCOMPARE(ui.entry_3->text(), QStringLiteral("1秒后关机"));
+        QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("1秒后关机"));
     }
     if (by_button)
-        QTest::mouseClick(ui.button_4, Qt::LeftButton);
+        QTest::mouseClick(ui.button(window_part::close_button), Qt::LeftButton);
     else
         ui.window->close();
 
@@ -266,8 +267,9 @@ void test_ticker::closing_during_a_count_issues_no_command()
 void test_ticker::queued_turn_never_holds_up_the_end()
 {
     const main_window ui = build();
-    auto ticker = std::make_unique<countdown_ticker>(
-        qt_status_line_host(ui.entry_3), shut_down_with_command(recorder(record)), 10ms);
+    auto ticker =
+        std::make_unique<countdown_ticker>(qt_status_line_host(ui.entry(window_part::status_line)),
+                                           shut_down_with_command(recorder(record)), 10ms);
     ticker->start();
     // The GUI thread never comes round to the turn the ticker is waiting for.
     std::this_thread::sleep_for(50ms);
@@ -295,17 +297,17 @@ void test_ticker::destroyed_line_wakes_a_sleeping_ticker()
 void test_ticker::click_lands_wholly_before_or_after_a_turn()
 {
     const main_window ui = build();
-    ui.entry_1->setText(QStringLiteral("0"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    ui.entry(window_part::hours_entry)->setText(QStringLiteral("0"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 0ms);
     ticker.start();
 
     for (int minutes = 1; minutes <= 200; ++minutes) {
-        ui.entry_2->setText(QString::number(minutes));
-        QTest::mouseClick(ui.button_1, Qt::LeftButton);
+        ui.entry(window_part::minutes_entry)->setText(QString::number(minutes));
+        QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
         const QString set_text = to_qstring(countdown_text(minutes * 60));
-        QCOMPARE(ui.entry_3->text(), set_text);
-        QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
+        QCOMPARE(ui.entry(window_part::status_line)->text(), set_text);
+        QSignalSpy turn(ui.entry(window_part::status_line), &QLineEdit::textChanged);
         QVERIFY(turn.wait(5000));
         QCOMPARE(turn.constFirst().constFirst().toString(),
                  to_qstring(countdown_text(minutes * 60 - 1)));
@@ -317,22 +319,22 @@ void test_ticker::click_lands_wholly_before_or_after_a_turn()
 void test_ticker::set_with_no_time_never_shuts_down()
 {
     const main_window ui = build();
-    ui.entry_3->setText(QStringLiteral("500"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    ui.entry(window_part::status_line)->setText(QStringLiteral("500"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 10ms);
     // The first turn is caught as it happens: the next one comes 10 ms later.
-    QSignalSpy turn(ui.entry_3, &QLineEdit::textChanged);
+    QSignalSpy turn(ui.entry(window_part::status_line), &QLineEdit::textChanged);
     ticker.start();
     QVERIFY(turn.wait(5000));
     QCOMPARE(turn.constFirst().constFirst().toString(), QStringLiteral("499秒后关机"));
 
     for (const QString &typo : {QString(), QStringLiteral("0"), QStringLiteral("one")}) {
-        ui.entry_1->setText(typo);
-        ui.entry_2->setText(typo);
-        QTest::mouseClick(ui.button_1, Qt::LeftButton);
-        QCOMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
+        ui.entry(window_part::hours_entry)->setText(typo);
+        ui.entry(window_part::minutes_entry)->setText(typo);
+        QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
+        QCOMPARE(ui.entry(window_part::status_line)->text(), to_qstring(bad_count_text));
         let_turns_pass(10ms);
-        QCOMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
+        QCOMPARE(ui.entry(window_part::status_line)->text(), to_qstring(bad_count_text));
     }
     QVERIFY(record->taken().isEmpty());
     QVERIFY(!QFileInfo::exists(work->filePath(QStringLiteral("settings"))));
@@ -343,9 +345,9 @@ void test_ticker::set_with_no_time_never_shuts_down()
 void test_ticker::count_running_told_until_the_command_has_returned()
 {
     const main_window ui = build();
-    ui.entry_3->setText(QStringLiteral("2秒后关机"));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("2秒后关机"));
     const auto events = std::make_shared<recorded_events>();
-    countdown_ticker ticker(told_of_counts(ui.entry_3, events),
+    countdown_ticker ticker(told_of_counts(ui.entry(window_part::status_line), events),
                             shut_down_with_command([events](const std::u16string &) {
                                 events->add("command");
                                 return 0;
@@ -366,29 +368,30 @@ void test_ticker::count_running_told_once_for_each_change()
     const main_window ui = build();
     const auto events = std::make_shared<recorded_events>();
     auto ticker = std::make_unique<countdown_ticker>(
-        told_of_counts(ui.entry_3, events), shut_down_with_command(recorder(record)), 10ms);
+        told_of_counts(ui.entry(window_part::status_line), events),
+        shut_down_with_command(recorder(record)), 10ms);
     ticker->start();
 
-    QTRY_COMPARE(ui.entry_3->text(), to_qstring(idle_text));
-    ui.entry_3->setText(QStringLiteral("abc"));
-    QTRY_COMPARE(ui.entry_3->text(), to_qstring(bad_count_text));
+    QTRY_COMPARE(ui.entry(window_part::status_line)->text(), to_qstring(idle_text));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("abc"));
+    QTRY_COMPARE(ui.entry(window_part::status_line)->text(), to_qstring(bad_count_text));
     let_turns_pass(10ms);
     QCOMPARE(events->taken(), QStringList());
 
-    ui.entry_3->setText(QStringLiteral("500"));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("500"));
     QTRY_COMPARE(events->taken(), QStringList{"runs"});
     let_turns_pass(10ms);
-    ui.entry_2->setText(QStringLiteral("5"));
-    QTest::mouseClick(ui.button_1, Qt::LeftButton);
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("5"));
+    QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
     let_turns_pass(10ms);
     QCOMPARE(events->taken(), QStringList{"runs"});
 
-    ui.entry_3->clear();
+    ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(events->taken(), (QStringList{"runs", "stops"}));
-    ui.entry_3->setText(QStringLiteral("500"));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("500"));
     QTRY_COMPARE(events->taken(), (QStringList{"runs", "stops", "runs"}));
 
-    QTest::mouseClick(ui.button_4, Qt::LeftButton);
+    QTest::mouseClick(ui.button(window_part::close_button), Qt::LeftButton);
     QTRY_VERIFY(window.isNull());
     ticker.reset();
     QCOMPARE(events->taken(), (QStringList{"runs", "stops", "runs", "stops"}));
@@ -400,11 +403,11 @@ void test_ticker::count_running_told_once_for_each_change()
 void test_ticker::only_the_users_changes_are_told()
 {
     const main_window ui = build();
-    const status_line_host host = qt_status_line_host(ui.entry_3);
-    ui.entry_3->setText(QStringLiteral("500"));
-    QTest::mouseClick(ui.button_1, Qt::LeftButton);
+    const status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("500"));
+    QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
     host.write_line(u"499秒后关机");
-    ui.entry_3->setFocus();
+    ui.entry(window_part::status_line)->setFocus();
     QCOMPARE(host.last_changed_by_user(), std::nullopt);
 
     const auto typed = [&](const std::function<void()> &change) {
@@ -413,14 +416,17 @@ void test_ticker::only_the_users_changes_are_told()
         const auto changed = host.last_changed_by_user();
         return changed && *changed >= before;
     };
-    QVERIFY(typed([&] { QTest::keyClicks(ui.entry_3, QStringLiteral("1")); }));
+    QVERIFY(
+        typed([&] { QTest::keyClicks(ui.entry(window_part::status_line), QStringLiteral("1")); }));
     QApplication::clipboard()->setText(QStringLiteral("300"));
     QVERIFY(typed([&] {
-        QTest::keyClick(ui.entry_3, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(ui.entry_3, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_V, Qt::ControlModifier);
     }));
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("300"));
-    QVERIFY(typed([&] { QTest::keyClick(ui.entry_3, Qt::Key_Z, Qt::ControlModifier); }));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("300"));
+    QVERIFY(typed([&] {
+        QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_Z, Qt::ControlModifier);
+    }));
 }
 
 // Over a running count, a 1 typed into the line stays while the user may still be typing, though
@@ -428,23 +434,23 @@ void test_ticker::only_the_users_changes_are_told()
 void test_ticker::typed_count_waits_for_the_typing()
 {
     const main_window ui = build();
-    ui.entry_3->setText(QStringLiteral("100000"));
-    countdown_ticker ticker(qt_status_line_host(ui.entry_3),
+    ui.entry(window_part::status_line)->setText(QStringLiteral("100000"));
+    countdown_ticker ticker(qt_status_line_host(ui.entry(window_part::status_line)),
                             shut_down_with_command(recorder(record)), 10ms);
     ticker.start();
-    QTRY_VERIFY(ui.entry_3->text() != QStringLiteral("100000"));
+    QTRY_VERIFY(ui.entry(window_part::status_line)->text() != QStringLiteral("100000"));
 
-    QTest::keyClick(ui.entry_3, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_A, Qt::ControlModifier);
     QElapsedTimer since_typed;
     since_typed.start();
-    QTest::keyClicks(ui.entry_3, QStringLiteral("1"));
+    QTest::keyClicks(ui.entry(window_part::status_line), QStringLiteral("1"));
     let_turns_pass(10ms);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("1"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("1"));
     QVERIFY(record->taken().isEmpty());
 
     QTRY_COMPARE_WITH_TIMEOUT(record->taken().size(), 1, 20000);
     QVERIFY(since_typed.elapsed() >= typing_hold.count());
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("0秒后关机"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("0秒后关机"));
     let_turns_pass(10ms);
     QCOMPARE(record->taken().size(), 1);
 }

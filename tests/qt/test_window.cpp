@@ -218,10 +218,10 @@ void test_window::sharp_pictures_on_scaled_screens()
 void test_window::set_button_starts_a_count()
 {
     const main_window ui = build();
-    ui.entry_1->setText(QStringLiteral("0"));
-    ui.entry_2->setText(QStringLiteral("2"));
-    QTest::mouseClick(ui.button_1, Qt::LeftButton);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("120秒后关机"));
+    ui.entry(window_part::hours_entry)->setText(QStringLiteral("0"));
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("2"));
+    QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("120秒后关机"));
 }
 
 void test_window::third_button_changes_nothing()
@@ -229,20 +229,20 @@ void test_window::third_button_changes_nothing()
     const main_window ui = build();
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
-    ui.entry_1->setText(QStringLiteral("1"));
-    ui.entry_2->setText(QStringLiteral("5"));
-    ui.entry_3->setText(QStringLiteral("42秒后关机"));
+    ui.entry(window_part::hours_entry)->setText(QStringLiteral("1"));
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("5"));
+    ui.entry(window_part::status_line)->setText(QStringLiteral("42秒后关机"));
     const QImage before = ui.window->grab().toImage();
 
-    QTest::mouseClick(ui.button_2, Qt::LeftButton);
+    QTest::mouseClick(ui.button(window_part::inert_button), Qt::LeftButton);
     QCoreApplication::processEvents();
 
     QVERIFY(window);
     QVERIFY(ui.window->isVisible());
     QVERIFY(!ui.window->isMinimized());
-    QCOMPARE(ui.entry_1->text(), QStringLiteral("1"));
-    QCOMPARE(ui.entry_2->text(), QStringLiteral("5"));
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("42秒后关机"));
+    QCOMPARE(ui.entry(window_part::hours_entry)->text(), QStringLiteral("1"));
+    QCOMPARE(ui.entry(window_part::minutes_entry)->text(), QStringLiteral("5"));
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("42秒后关机"));
     QVERIFY(!QFile::exists(work->filePath(QStringLiteral("settings"))));
     QCOMPARE(ui.window->grab().toImage(), before);
 }
@@ -252,7 +252,7 @@ void test_window::minimise_button_minimises()
     const main_window ui = build();
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
-    QTest::mouseClick(ui.button_3, Qt::LeftButton);
+    QTest::mouseClick(ui.button(window_part::minimise_button), Qt::LeftButton);
     QTRY_VERIFY(ui.window->isMinimized());
     QVERIFY(window);
 }
@@ -271,7 +271,7 @@ void test_window::closing_destroys_the_window_and_ends_the_event_loop()
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
 
-    QPushButton *close_button = ui.button_4;
+    QPushButton *close_button = ui.button(window_part::close_button);
     QWidget *top = ui.window;
     QTimer::singleShot(0, close_button, [=] {
         if (by_button)
@@ -331,19 +331,21 @@ void test_window::unreadable_pictures_leave_a_working_window()
     ui.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(ui.window));
 
-    for (QPushButton *button : {ui.button_1, ui.button_2, ui.button_3, ui.button_4}) {
+    for (QPushButton *button :
+         {ui.button(window_part::set_button), ui.button(window_part::inert_button),
+          ui.button(window_part::minimise_button), ui.button(window_part::close_button)}) {
         const QImage face = button->grab().toImage();
         QVERIFY(face.size() == button->size() * face.devicePixelRatio());
         QVERIFY2(face.pixelColor(face.width() / 2, face.height() / 2) != QColor(Qt::white),
                  qPrintable(button->objectName()));
     }
-    QCOMPARE(ui.button_1->geometry(), QRect(140, 125, 121, 33));
-    QCOMPARE(ui.button_4->geometry(), QRect(9, 8, 12, 12));
+    QCOMPARE(ui.button(window_part::set_button)->geometry(), QRect(140, 125, 121, 33));
+    QCOMPARE(ui.button(window_part::close_button)->geometry(), QRect(9, 8, 12, 12));
 
-    ui.entry_2->setText(QStringLiteral("1"));
-    QTest::mouseClick(ui.button_1, Qt::LeftButton);
-    QCOMPARE(ui.entry_3->text(), QStringLiteral("60秒后关机"));
-    QTest::mouseClick(ui.button_4, Qt::LeftButton);
+    ui.entry(window_part::minutes_entry)->setText(QStringLiteral("1"));
+    QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
+    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("60秒后关机"));
+    QTest::mouseClick(ui.button(window_part::close_button), Qt::LeftButton);
     QTRY_VERIFY(window.isNull());
 }
 

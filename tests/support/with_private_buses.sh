@@ -2,7 +2,8 @@
 # Runs a command with a session bus and a system bus of its own: two dbus-daemons on private
 # sockets, with no service files but those that a test writes into the session bus's own folder,
 # $PRIVATE_SESSION_SERVICES, so that nothing real is ever started on them, and a policy that lets
-# the tests' stand-ins take the names that the system's own services have.
+# the tests' stand-ins take the names that the system's own services have, and reply from another
+# connection than the one that was called.
 #   with_private_buses.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -26,6 +27,10 @@ start_bus() {
     <allow own="*"/>
     <allow send_destination="*"/>
     <allow receive_sender="*"/>
+    <!-- A reply from another connection than the one that took the call: the notifications'
+         stand-in sends such replies to show that a reply's sender names no server. -->
+    <allow send_type="method_return" send_requested_reply="false"/>
+    <allow receive_type="method_return" receive_requested_reply="false"/>
   </policy>
 </busconfig>
 CONFIG

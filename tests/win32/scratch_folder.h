@@ -1,9 +1,11 @@
 #pragma once
 
+#include "text/unique_handle.h"
 #include "text/wide_text.h"
 
 #include <doctest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,19 +46,28 @@ class scratch_folder
     {
         std::vector<std::wstring> found;
         WIN32_FIND_DATAW entry;
-        const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
-        if (search == INVALID_HANDLE_VALUE)
+        const search_handle search(FindFirstFileW((path + L"\\*").c_str(), &entry));
+        if (search.get() == INVALID_HANDLE_VALUE)
             return found;
         do {
             const std::wstring name = entry.cFileName;
             if (name != L"." && name != L"..")
                 found.push_back(name);
-        } while (FindNextFileW(search, &entry));
-        FindClose(search);
+        } while (FindNextFileW(search.get(), &entry));
         return found;
     }
 
   private:
+    // A search's handle, which FindClose ends, even when a check throws.
+    struct search_closer {
+        void operator()(HANDLE search) const
+        {
+            if (search != INVALID_HANDLE_VALUE)
+                FindClose(search);
+        }
+    };
+    using search_handle = std::unique_ptr<void, search_closer>;
+
     static inline int made = 0;
     std::wstring path;
     std::wstring previous;
@@ -65,26 +76,25 @@ class scratch_folder
 // The whole content of a file in the working directory; nothing when it cannot be opened.
 inline std::optional<std::string> file_bytes(const std::wstring &name)
 {
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const unique_handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.is_open())
         return std::nullopt;
     std::string bytes;
     char block[4096];
     DWORD read = 0;
-    while (ReadFile(file, block, sizeof block, &read, nullptr) && read > 0)
+    while (ReadFile(file.get(), block, sizeof block, &read, nullptr) && read > 0)
         bytes.append(block, read);
-    CloseHandle(file);
     return bytes;
 }
 
 inline void write_file(const std::wstring &name, const std::string &bytes)
 {
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Closed by its owner even when a check fails, so that no later test finds the file locked.
+    const unique_handle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
     INFO("error ", GetLastError());
-    REQUIRE(file != INVALID_HANDLE_VALUE);
+    REQUIRE(file.is_open());
     DWORD written = 0;
-    REQUIRE(WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr));
-    CloseHandle(file);
+    REQUIRE(WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr));
 }

@@ -2,6 +2,7 @@
 #include "scratch_folder.h"
 
 #include "countdown/shutdown_command.h"
+#include "text/windows_path.h"
 
 namespace
 {
@@ -54,4 +55,17 @@ TEST_CASE("the command processor's exit status comes back")
     const recording_stand_in stand_in;
     SetEnvironmentVariableW(L"SHUTDOWN_STAND_IN_STATUS", L"1190");
     CHECK(run_in_command_processor(shutdown_command()) == 1190);
+}
+
+TEST_CASE("a command processor that cannot be started is told apart from one that failed")
+{
+    const recording_stand_in stand_in;
+    // This test's Wine prefix is its own (own_prefix.sh): the system folder's cmd.exe may go.
+    const std::wstring processor = *system_folder() + L"\\cmd.exe";
+    const std::wstring away = processor + L".away";
+    REQUIRE(MoveFileW(processor.c_str(), away.c_str()));
+    const int status = run_in_command_processor(shutdown_command());
+    MoveFileW(away.c_str(), processor.c_str());
+    CHECK(status == command_not_run);
+    CHECK_FALSE(file_bytes(L"calls.log"));
 }

@@ -70,14 +70,15 @@ struct awake_fixture {
 TEST_CASE("a count from set to the shutdown command holds the computer awake exactly that long")
 {
     awake_fixture awake;
-    REQUIRE(pump_until(awake.ui, [&] { return !entry_text(awake.ui.entry_3.control).empty(); }));
+    REQUIRE(pump_until(
+        awake.ui, [&] { return !entry_text(awake.ui.control(window_part::status_line)).empty(); }));
     CHECK(awake.log.taken().empty()); // the idle line is no count
 
     // One minute: sixty turns counting down and one request for all of them, let go once the
     // command processor has returned from the command.
-    replace_entry_text(awake.ui.entry_1.control, u"0");
-    replace_entry_text(awake.ui.entry_2.control, u"1");
-    SendMessageW(awake.ui.button_1.control, BM_CLICK, 0, 0);
+    replace_entry_text(awake.ui.control(window_part::hours_entry), u"0");
+    replace_entry_text(awake.ui.control(window_part::minutes_entry), u"1");
+    SendMessageW(awake.ui.control(window_part::set_button), BM_CLICK, 0, 0);
     CHECK(awake.settle_at({hold, shutdown_command_given, let_go}));
     // Every state is set on the GUI thread, which the request belongs to.
     for (const DWORD thread : awake.log.setting_threads())
@@ -87,20 +88,20 @@ TEST_CASE("a count from set to the shutdown command holds the computer awake exa
 TEST_CASE("a cleared line, or one that holds no count, lets go; a new count holds again")
 {
     awake_fixture awake;
-    replace_entry_text(awake.ui.entry_3.control, u"100000");
+    replace_entry_text(awake.ui.control(window_part::status_line), u"100000");
     REQUIRE(awake.settle_at({hold}));
-    replace_entry_text(awake.ui.entry_3.control, u"");
+    replace_entry_text(awake.ui.control(window_part::status_line), u"");
     REQUIRE(awake.settle_at({hold, let_go}));
-    replace_entry_text(awake.ui.entry_3.control, u"100000");
+    replace_entry_text(awake.ui.control(window_part::status_line), u"100000");
     REQUIRE(awake.settle_at({hold, let_go, hold}));
-    replace_entry_text(awake.ui.entry_3.control, u"abc");
+    replace_entry_text(awake.ui.control(window_part::status_line), u"abc");
     CHECK(awake.settle_at({hold, let_go, hold, let_go}));
 }
 
 TEST_CASE("closing during a count lets go, and the end of the ticker changes nothing more")
 {
     awake_fixture awake;
-    replace_entry_text(awake.ui.entry_3.control, u"100000");
+    replace_entry_text(awake.ui.control(window_part::status_line), u"100000");
     REQUIRE(awake.settle_at({hold}));
     SendMessageW(awake.ui.window, WM_CLOSE, 0, 0);
     CHECK(awake.events_are({hold, let_go}));

@@ -85,10 +85,10 @@ struct tray_fixture {
     // A count of 60, which warns on its first turn.
     bool warned_at_once()
     {
-        replace_entry_text(ui.entry_3.control, u"60");
+        replace_entry_text(ui.control(window_part::status_line), u"60");
         return settle_at({NIM_ADD, NIM_SETVERSION});
     }
-    std::u16string line() const { return entry_text(ui.entry_3.control); }
+    std::u16string line() const { return entry_text(ui.control(window_part::status_line)); }
     bool calls_are(const std::vector<DWORD> &expected) const { return tray.messages() == expected; }
     bool settle_at(const std::vector<DWORD> &expected)
     {
@@ -146,7 +146,7 @@ void CALLBACK visit_menu(HWND, UINT, UINT_PTR timer, DWORD)
 TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it asks")
 {
     tray_fixture warned(20ms);
-    replace_entry_text(warned.ui.entry_3.control, u"64");
+    replace_entry_text(warned.ui.control(window_part::status_line), u"64");
     REQUIRE(pump_until(warned.ui, [&] { return !warned.window.record.taken().empty(); }));
     CHECK(warned.settle_at(added_then_removed));
 
@@ -179,20 +179,20 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
 
     SUBCASE("the line cleared")
     {
-        replace_entry_text(warned.ui.entry_3.control, u"");
+        replace_entry_text(warned.ui.control(window_part::status_line), u"");
     }
     SUBCASE("no number")
     {
-        replace_entry_text(warned.ui.entry_3.control, u"abc");
+        replace_entry_text(warned.ui.control(window_part::status_line), u"abc");
     }
     SUBCASE("a set")
     {
-        replace_entry_text(warned.ui.entry_1.control, u"1");
-        SendMessageW(warned.ui.button_1.control, BM_CLICK, 0, 0);
+        replace_entry_text(warned.ui.control(window_part::hours_entry), u"1");
+        SendMessageW(warned.ui.control(window_part::set_button), BM_CLICK, 0, 0);
     }
     SUBCASE("a new count in its last minute, with an icon of its own")
     {
-        replace_entry_text(warned.ui.entry_3.control, u"30");
+        replace_entry_text(warned.ui.control(window_part::status_line), u"30");
         expected.insert(expected.end(), {NIM_ADD, NIM_SETVERSION});
     }
     SUBCASE("the window closed")
@@ -269,7 +269,7 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
 TEST_CASE("a notification area that takes no icon holds up nothing")
 {
     tray_fixture warned(20ms, false);
-    replace_entry_text(warned.ui.entry_3.control, u"3");
+    replace_entry_text(warned.ui.control(window_part::status_line), u"3");
     CHECK(pump_until(warned.ui, [&] { return warned.window.record.taken().size() == 1; }));
     // Nothing was added, so nothing is removed.
     CHECK(warned.calls_are({NIM_ADD}));
@@ -292,7 +292,7 @@ TEST_CASE("while the window is minimised the icon stands for it, its tip the sta
     CHECK(icon.tray.tips() == std::vector<std::wstring>{to_wide(idle_text)});
 
     // A count changes the tip with each turn, once for each text.
-    replace_entry_text(icon.ui.entry_3.control, u"1000");
+    replace_entry_text(icon.ui.control(window_part::status_line), u"1000");
     REQUIRE(pump_until(icon.ui, [&] { return icon.tray.tips().size() >= 4; }));
     const std::vector<std::wstring> tips = icon.tray.tips();
     CHECK(tips.at(1) == L"1000");
@@ -328,7 +328,7 @@ TEST_CASE("the warning of a minimised window uses its icon, which stays once the
     minimise_window(icon.ui.window);
     REQUIRE(icon.settle_at(added_with_version));
 
-    replace_entry_text(icon.ui.entry_3.control, u"3");
+    replace_entry_text(icon.ui.control(window_part::status_line), u"3");
     REQUIRE(pump_until(icon.ui, [&] { return icon.window.record.taken().size() == 1; }));
     // The warning's balloon comes with the icon added again; at zero the balloon goes, and the
     // icon stays for the window.

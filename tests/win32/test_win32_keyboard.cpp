@@ -116,13 +116,13 @@ TEST_CASE("every control has a name, and the entries a role, that a screen reade
         long role; // 0: Wine's MSAA has no role for this control
     } cases[] = {
         // Windows gives a BUTTON push button's role; Wine 8 gives none but a window's.
-        {"set", ui.button_1.control, names::button_1, 0},
-        {"no action", ui.button_2.control, names::button_2, 0},
-        {"minimise", ui.button_3.control, names::button_3, 0},
-        {"close", ui.button_4.control, names::button_4, 0},
-        {"hours", ui.entry_1.control, names::entry_1, ROLE_SYSTEM_TEXT},
-        {"minutes", ui.entry_2.control, names::entry_2, ROLE_SYSTEM_TEXT},
-        {"status line", ui.entry_3.control, names::entry_3, ROLE_SYSTEM_TEXT},
+        {"set", ui.control(window_part::set_button), names::set_button, 0},
+        {"no action", ui.control(window_part::inert_button), names::inert_button, 0},
+        {"minimise", ui.control(window_part::minimise_button), names::minimise_button, 0},
+        {"close", ui.control(window_part::close_button), names::close_button, 0},
+        {"hours", ui.control(window_part::hours_entry), names::hours_entry, ROLE_SYSTEM_TEXT},
+        {"minutes", ui.control(window_part::minutes_entry), names::minutes_entry, ROLE_SYSTEM_TEXT},
+        {"status line", ui.control(window_part::status_line), names::status_line, ROLE_SYSTEM_TEXT},
     };
     for (const auto &row : cases) {
         INFO(std::string(row.control));
@@ -134,15 +134,16 @@ TEST_CASE("every control has a name, and the entries a role, that a screen reade
             CHECK(class_of(row.hwnd) == u"Button");
     }
     // The labels name the entries without showing.
-    for (const text_entry *entry : text_entries(ui))
+    for (const window_part_state *entry : text_entries(ui))
         CHECK_FALSE(IsWindowVisible(entry->label));
 }
 
 TEST_CASE("the status line's count is its value, read when asked for")
 {
     window_fixture window;
-    replace_entry_text(window.ui.entry_3.control, u"120秒后关机");
-    CHECK(as_screen_reader_sees(window.ui.entry_3.control).value == u"120秒后关机");
+    replace_entry_text(window.ui.control(window_part::status_line), u"120秒后关机");
+    CHECK(as_screen_reader_sees(window.ui.control(window_part::status_line)).value ==
+          u"120秒后关机");
 }
 
 TEST_CASE("Tab goes round the controls that do something, Shift+Tab back")
@@ -150,15 +151,19 @@ TEST_CASE("Tab goes round the controls that do something, Shift+Tab back")
     window_fixture window;
     const main_window &ui = window.ui;
     show_main_window(ui, SW_SHOWNORMAL);
-    REQUIRE(focused() == ui.entry_1.control);
+    REQUIRE(focused() == ui.control(window_part::hours_entry));
 
-    const HWND forwards[] = {ui.entry_2.control,  ui.button_1.control, ui.entry_3.control,
-                             ui.button_4.control, ui.button_3.control, ui.entry_1.control};
+    const HWND forwards[] = {
+        ui.control(window_part::minutes_entry),   ui.control(window_part::set_button),
+        ui.control(window_part::status_line),     ui.control(window_part::close_button),
+        ui.control(window_part::minimise_button), ui.control(window_part::hours_entry)};
     for (const HWND next : forwards) {
         press(ui, VK_TAB);
         CHECK(focused() == next);
     }
-    const HWND backwards[] = {ui.button_3.control, ui.button_4.control, ui.entry_3.control};
+    const HWND backwards[] = {ui.control(window_part::minimise_button),
+                              ui.control(window_part::close_button),
+                              ui.control(window_part::status_line)};
     for (const HWND next : backwards) {
         press(ui, VK_TAB, true);
         CHECK(focused() == next);
@@ -171,13 +176,13 @@ TEST_CASE("Space on set, reached by Tab, starts the count and saves it")
     window_fixture window(std::chrono::minutes(1));
     const main_window &ui = window.ui;
     show_main_window(ui, SW_SHOWNORMAL);
-    replace_entry_text(ui.entry_1.control, u"0");
-    replace_entry_text(ui.entry_2.control, u"2");
+    replace_entry_text(ui.control(window_part::hours_entry), u"0");
+    replace_entry_text(ui.control(window_part::minutes_entry), u"2");
     press(ui, VK_TAB);
     press(ui, VK_TAB);
-    REQUIRE(focused() == ui.button_1.control);
+    REQUIRE(focused() == ui.control(window_part::set_button));
     press(ui, VK_SPACE);
-    CHECK(entry_text(ui.entry_3.control) == u"120秒后关机");
+    CHECK(entry_text(ui.control(window_part::status_line)) == u"120秒后关机");
     CHECK(file_bytes(L"关机.txt") == "time=120");
 }
 
@@ -186,14 +191,17 @@ TEST_CASE("Enter in an entry does nothing")
     window_fixture window;
     const main_window &ui = window.ui;
     show_main_window(ui, SW_SHOWNORMAL);
-    REQUIRE(pump_until(ui, [&] { return entry_text(ui.entry_3.control) == idle_text; }));
+    REQUIRE(pump_until(
+        ui, [&] { return entry_text(ui.control(window_part::status_line)) == idle_text; }));
     const std::optional<std::string> settings = file_bytes(L"关机.txt");
-    for (const HWND entry : {ui.entry_1.control, ui.entry_2.control, ui.entry_3.control}) {
+    for (const HWND entry :
+         {ui.control(window_part::hours_entry), ui.control(window_part::minutes_entry),
+          ui.control(window_part::status_line)}) {
         SetFocus(entry);
         press(ui, VK_RETURN);
         CHECK(focused() == entry);
     }
-    CHECK(entry_text(ui.entry_3.control) == idle_text);
+    CHECK(entry_text(ui.control(window_part::status_line)) == idle_text);
     CHECK(file_bytes(L"关机.txt") == settings);
     CHECK(IsWindow(ui.window));
 }
@@ -205,15 +213,17 @@ TEST_CASE("a focused button looks as it does without the focus")
     show_main_window(ui, SW_SHOWNORMAL);
     pump_until(
         ui, [] { return false; }, std::chrono::milliseconds(200));
-    for (const image_button *button : {&ui.button_1, &ui.button_3, &ui.button_4}) {
-        SetFocus(ui.entry_1.control);
+    for (const window_part_state *button :
+         {&ui.part(window_part::set_button), &ui.part(window_part::minimise_button),
+          &ui.part(window_part::close_button)}) {
+        SetFocus(ui.control(window_part::hours_entry));
         pump_until(
             ui, [] { return false; }, std::chrono::milliseconds(100));
         const std::vector<std::uint32_t> unfocused = pixels_of(button->control);
         SetFocus(button->control);
         pump_until(
             ui, [] { return false; }, std::chrono::milliseconds(100));
-        INFO(std::string(button->row->name));
+        INFO(std::string(button->row->label));
         CHECK(pixels_of(button->control) == unfocused);
         // The picture is there to compare: not one colour all over.
         CHECK(std::adjacent_find(unfocused.begin(), unfocused.end(), std::not_equal_to<>()) !=

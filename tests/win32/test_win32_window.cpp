@@ -13,10 +13,10 @@ namespace
 
 std::u16string status_line(const main_window &ui)
 {
-    return entry_text(ui.entry_3.control);
+    return entry_text(ui.control(window_part::status_line));
 }
 
-void click(const image_button &button)
+void click(const window_part_state &button)
 {
     SendMessageW(button.control, BM_CLICK, 0, 0);
 }
@@ -52,9 +52,9 @@ bool put_on_clipboard(HWND owner, const std::wstring &text)
 TEST_CASE("every picture is read at the start, and WIC let go once they are")
 {
     window_fixture window;
-    for (const canvas_picture *picture : canvas_pictures(window.ui))
+    for (const window_part_state *picture : canvas_pictures(window.ui))
         CHECK(picture->face.bitmap);
-    for (const image_button *button : image_buttons(window.ui))
+    for (const window_part_state *button : image_buttons(window.ui))
         CHECK(button->face.bitmap);
     CHECK_FALSE(codecs_loaded());
 }
@@ -69,7 +69,7 @@ TEST_CASE("the first turn puts the idle text into the empty status line")
 TEST_CASE("a count typed into the status line ends in exactly one shutdown command")
 {
     window_fixture window;
-    replace_entry_text(window.ui.entry_3.control, u"3");
+    replace_entry_text(window.ui.control(window_part::status_line), u"3");
     REQUIRE(pump_until(window.ui, [&] { return !window.record.taken().empty(); }));
     CHECK(status_line(window.ui) == u"0秒后关机");
     // One count asks once: later turns leave its last count alone.
@@ -78,7 +78,7 @@ TEST_CASE("a count typed into the status line ends in exactly one shutdown comma
     CHECK(status_line(window.ui) == u"0秒后关机");
     CHECK(window.record.taken() == std::vector<std::u16string>{shutdown_command()});
     // The ticker goes on: a new count asks again.
-    replace_entry_text(window.ui.entry_3.control, u"2");
+    replace_entry_text(window.ui.control(window_part::status_line), u"2");
     CHECK(pump_until(window.ui, [&] { return window.record.taken().size() == 2; }));
 }
 
@@ -86,7 +86,7 @@ TEST_CASE("a shutdown command that fails shows the failure text, which later tur
 {
     window_fixture window(std::chrono::milliseconds(20), {},
                           [](const std::u16string &) { return 1; });
-    replace_entry_text(window.ui.entry_3.control, u"1");
+    replace_entry_text(window.ui.control(window_part::status_line), u"1");
     CHECK(pump_until(window.ui, [&] { return status_line(window.ui) == shutdown_failed_text; }));
     pump_until(
         window.ui, [] { return false; }, std::chrono::milliseconds(300));
@@ -99,9 +99,9 @@ TEST_CASE("only the user's changes to the status line are told to the ticker")
 {
     window_fixture window;
     main_window &ui = window.ui;
-    const HWND line = ui.entry_3.control;
-    replace_entry_text(ui.entry_1.control, u"1");
-    click(ui.button_1);
+    const HWND line = ui.control(window_part::status_line);
+    replace_entry_text(ui.control(window_part::hours_entry), u"1");
+    click(ui.part(window_part::set_button));
     const std::u16string set_text = status_line(ui);
     REQUIRE(pump_until(ui, [&] { return status_line(ui) != set_text; }));
     SetFocus(line);
@@ -129,12 +129,12 @@ TEST_CASE("a count typed over a running one waits for the typing")
 {
     window_fixture window;
     main_window &ui = window.ui;
-    replace_entry_text(ui.entry_3.control, u"100000");
+    replace_entry_text(ui.control(window_part::status_line), u"100000");
     REQUIRE(pump_until(ui, [&] { return status_line(ui) != u"100000"; }));
 
-    SendMessageW(ui.entry_3.control, EM_SETSEL, 0, -1);
+    SendMessageW(ui.control(window_part::status_line), EM_SETSEL, 0, -1);
     const auto typed = std::chrono::steady_clock::now();
-    SendMessageW(ui.entry_3.control, WM_CHAR, L'1', 0);
+    SendMessageW(ui.control(window_part::status_line), WM_CHAR, L'1', 0);
     pump_until(
         ui, [] { return false; }, std::chrono::milliseconds(300));
     CHECK(status_line(ui) == u"1");
@@ -152,24 +152,24 @@ TEST_CASE("the buttons")
 {
     window_fixture window;
     const main_window &ui = window.ui;
-    replace_entry_text(ui.entry_1.control, u"2");
-    replace_entry_text(ui.entry_2.control, u"0");
+    replace_entry_text(ui.control(window_part::hours_entry), u"2");
+    replace_entry_text(ui.control(window_part::minutes_entry), u"0");
 
     SUBCASE("set writes the count and saves it")
     {
-        click(ui.button_1);
+        click(ui.part(window_part::set_button));
         CHECK(status_line(ui) == u"7200秒后关机");
         CHECK(file_bytes(L"关机.txt") == "time=7200");
     }
     SUBCASE("set with entries that give no time stops the count, and nothing shuts down")
     {
-        replace_entry_text(ui.entry_3.control, u"500");
+        replace_entry_text(ui.control(window_part::status_line), u"500");
         REQUIRE(pump_until(ui, [&] { return status_line(ui) == u"499秒后关机"; }));
         const std::optional<std::string> settings = file_bytes(L"关机.txt");
         for (const std::u16string typo : {u"", u"0", u"one"}) {
-            replace_entry_text(ui.entry_1.control, typo);
-            replace_entry_text(ui.entry_2.control, typo);
-            click(ui.button_1);
+            replace_entry_text(ui.control(window_part::hours_entry), typo);
+            replace_entry_text(ui.control(window_part::minutes_entry), typo);
+            click(ui.part(window_part::set_button));
             CHECK(status_line(ui) == bad_count_text);
             pump_until(
                 ui, [] { return false; }, std::chrono::milliseconds(200));
@@ -182,7 +182,7 @@ TEST_CASE("the buttons")
     {
         REQUIRE(pump_until(ui, [&] { return status_line(ui) == idle_text; }));
         const std::optional<std::string> settings = file_bytes(L"关机.txt");
-        click(ui.button_2);
+        click(ui.part(window_part::inert_button));
         CHECK(status_line(ui) == idle_text);
         CHECK(file_bytes(L"关机.txt") == settings);
         CHECK(IsWindow(ui.window));
@@ -190,15 +190,15 @@ TEST_CASE("the buttons")
     SUBCASE("button_3 minimises, and the count goes on")
     {
         ShowWindow(ui.window, SW_SHOWNORMAL);
-        replace_entry_text(ui.entry_3.control, u"1000");
-        click(ui.button_3);
+        replace_entry_text(ui.control(window_part::status_line), u"1000");
+        click(ui.part(window_part::minimise_button));
         CHECK(IsIconic(ui.window));
         CHECK(pump_until(ui, [&] { return status_line(ui) == u"997秒后关机"; }));
     }
     SUBCASE("button_4 destroys the window, and the ticker ends without a command")
     {
-        replace_entry_text(ui.entry_3.control, u"1");
-        click(ui.button_4);
+        replace_entry_text(ui.control(window_part::status_line), u"1");
+        click(ui.part(window_part::close_button));
         CHECK_FALSE(IsWindow(ui.window));
         window.ticker.reset();
         CHECK(window.record.taken().empty());
@@ -211,7 +211,7 @@ TEST_CASE("a long paste into the status line is cut at the entries' limit, at on
 {
     window_fixture window;
     const main_window &ui = window.ui;
-    for (const text_entry *entry : text_entries(ui))
+    for (const window_part_state *entry : text_entries(ui))
         CHECK(SendMessageW(entry->control, EM_GETLIMITTEXT, 0, 0) == 32767);
 
     std::wstring pasted;
@@ -219,7 +219,7 @@ TEST_CASE("a long paste into the status line is cut at the entries' limit, at on
         pasted += L"0123456789";
     REQUIRE(put_on_clipboard(ui.window, pasted));
     const auto pasting = std::chrono::steady_clock::now();
-    SendMessageW(ui.entry_3.control, WM_PASTE, 0, 0);
+    SendMessageW(ui.control(window_part::status_line), WM_PASTE, 0, 0);
     const auto took = std::chrono::steady_clock::now() - pasting;
     CHECK(status_line(ui) == from_wide(pasted.substr(0, 32767)));
     INFO("the paste took ", std::chrono::duration_cast<std::chrono::milliseconds>(took).count(),
@@ -233,7 +233,7 @@ TEST_CASE("closing with a turn still queued never shuts down, and ends the ticke
     // very next one.
     window_fixture window(std::chrono::milliseconds(0));
     REQUIRE(pump_until(window.ui, [&] { return status_line(window.ui) == idle_text; }));
-    replace_entry_text(window.ui.entry_3.control, u"0");
+    replace_entry_text(window.ui.control(window_part::status_line), u"0");
     SendMessageW(window.ui.window, WM_CLOSE, 0, 0);
     CHECK_FALSE(IsWindow(window.ui.window));
     pump_until(
@@ -258,16 +258,16 @@ TEST_CASE("moved to a monitor at 200 %, the window lays itself out again at twic
     CHECK(frame.right - frame.left == 812);
     // The controls' places and the pictures, the large ones now, follow the new DPI.
     RECT place;
-    GetWindowRect(ui.button_1.control, &place);
+    GetWindowRect(ui.control(window_part::set_button), &place);
     MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
     CHECK(place.left == 280);
     CHECK(place.top == 250);
     CHECK(place.right - place.left == 242);
-    CHECK(ui.button_1.face.pixels.width == 242);
-    CHECK(ui.image_1.face.pixels.width == 800);
-    CHECK(ui.image_1.face.bitmap);
+    CHECK(ui.part(window_part::set_button).face.pixels.width == 242);
+    CHECK(ui.part(window_part::title).face.pixels.width == 800);
+    CHECK(ui.part(window_part::title).face.bitmap);
     CHECK_FALSE(codecs_loaded());
-    GetWindowRect(ui.entry_3.control, &place);
+    GetWindowRect(ui.control(window_part::status_line), &place);
     MapWindowPoints(nullptr, ui.window, reinterpret_cast<POINT *>(&place), 2);
     CHECK(place.left == 12);
     CHECK(place.right - place.left == 776);
