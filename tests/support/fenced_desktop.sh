@@ -86,6 +86,13 @@ build_fence() {
     for path in /run/dbus /run/systemd; do
         [[ -d "$path" ]] && { mount --bind "$folder/empty" "$path" || fail "cannot hide $path"; }
     done
+    # With FENCE_SYSTEMD_FOLDERS set, the namespace gets a /run of its own in which /run/systemd
+    # holds only the empty system/ and seats/ that make GNOME's and Cinnamon's session managers
+    # take their logind path, to the test's stand-in logind on the private system bus.
+    if [[ -n "${FENCE_SYSTEMD_FOLDERS:-}" ]]; then
+        mount -t tmpfs -o mode=0755 fence-run /run || fail "cannot hide /run"
+        mkdir -p /run/dbus /run/systemd/system /run/systemd/seats /run/user
+    fi
     [[ -d /tmp/.ICE-unix ]] || mkdir -m 1777 /tmp/.ICE-unix
     mount --bind "$folder/ice" /tmp/.ICE-unix || fail "cannot hide /tmp/.ICE-unix"
 }
@@ -101,8 +108,9 @@ check_fence() {
         [[ "$target" -ef "$folder/stand-in" ]] ||
             fail "the fence is incomplete: $path resolves to $target, which is not the stand-in; nothing started"
     done
+    # Nothing but empty folders: no socket, no record of a session.
     for path in /run/dbus /run/systemd; do
-        if [[ -e "$path" && -n "$(ls -A "$path")" ]]; then
+        if [[ -e "$path" && -n "$(find "$path" -mindepth 1 ! -type d -print -quit)" ]]; then
             fail "the fence is incomplete: $path is in sight; nothing started"
         fi
     done

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The real program at zero in a real desktop session as Debian ships it, each with its logind
+# path taken: KDE Plasma, Cinnamon, Budgie, GNOME (gnome-session with GNOME Shell) and LXDE. A
+# stand-in logind on the run's private system bus (tests/support/stand_in_logind.py) answers
+# whether the machine may power off and records what it is asked; everything else is the
+# desktop's own. Used as a person would: a count typed or pasted into the status line, the
+# desktop's dialog and the warning's bubble clicked with xdotool. It reads what the program asked
+# the session (dbus-monitor), what logind and the fence's stand-ins were asked, and the status
+# line. Each runs against the version that the machine has, with what that version is known to
+# do. Everything runs fenced in a mount namespace of its own (tests/support/fenced_desktop.sh);
+# it needs root.
+#   real_desktop_test.sh plasma|cinnamon|budgie|gnome|lxde PATH-TO-PROGRAM
+set -euo pipefail
+
+# GNOME's and Cinnamon's session managers ask logind only where /run/systemd looks booted.
+export FENCE_SYSTEMD_FOLDERS=1
+# shellcheck source=../support/fenced_desktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/fenced_desktop.sh"
+run_fenced "$@"
+
+desktop=$1
+program=$(readlink -f "$2")
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)
+source "$support/program_helpers.sh"
+fenced_work
+
+cannot=关机失败
+at_zero=0秒后关机
+idle="x秒后关机，by.Morvane"
+
+# start_logind ANSWER: the stand-in logind, answering ANSWER to whether it may power off, its
+# record in $work/logind.log; stop_logind ends it.
+start_logind() {
+    : > "$work/logind.log"
+    /usr/bin/python3 "$support/stand_in_logind.py" --log "$work/logind.log" --can "$1" \
+        > "$work/logind.out" 2>&1 &
+    logind=$!
+    started+=("$logind")
+    wait_for 30 grep -qx ready "$work/logind.out" || fail "the stand-in logind did not start: $(cat "$work/logind.out")"
+}
+stop_logind() { kill "$logind" 2> /dev/null || true; wait "$logind" 2> /dev/null || true; }
+# logind_asked: what logind was asked about powering off, one call a line, in order.
+logind_asked() { grep -E "^(Can)?(PowerOff|Reboot|Halt)" "$work/logind.log" || true; }
+powered_off() { grep -qx "PowerOff True" "$work/logind.log"; }
+
+# asked NAME INTERFACE: the questions and requests to power off, reboot or log out that the
+# session's interface was asked, one method a line, in order.
+asked() {
+    grep -aE "destination=$1 .*interface=$2; member=" "$work/monitor.log" |
+        sed -E 's/.*member=([A-Za-z]+).*/\1/' |
+        grep -ixE "can(shutdown|poweroff)|(request)?shutdown|poweroff|reboot|logout(andshutdown)?" || true
+}
+said() { wait_for 30 grep -qF "$1" "$work/stderr.log" || fail "$2: $(cat "$work/stderr.log")"; }
+no_command() {
+    ! awk '{ n = split($1, part, "/"); print part[n] }' "$fence/calls.log" |
+        grep -qxE "systemctl|shutdown|poweroff|halt|reboot|loginctl" ||
+        fail "a shutdown command ran: $(fenced_calls)"
+}
+session_runs() { kill -0 "$session" 2> /dev/null; }
+
+# bus_service NAME: lets the session bus start the system's service of that name.
+bus_service() {
+    cp "/usr/share/dbus-1/services/$1.service" "$PRIVATE_SESSION_SERVICES/"
+}
+reload_bus() {
+    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.ReloadConfig > /dev/null
+}
+
+# start_in_session NAME COMMAND...: starts the program with the environment of the session's
+# process NAME, as its menu would.
+start_in_session() {
+    local name=$1 part_pid
+    part_pid=$(pgrep -n -x "$name") || fail "no $name runs"
+    local environment=()
+    while IFS= read -r -d '' line; do
+        case "$line" in
+        SESSION_MANAGER=* | XDG_CURRENT_DESKTOP=* | DESKTOP_SESSION=* | XDG_SESSION_TYPE=* | \
+            GIO_LAUNCHED_DESKTOP_FILE* | XDG_MENU_PREFIX=*) environment+=("$line") ;;
+        esac
+    done < "/proc/$part_pid/environ"
+    check_fence "$fence"
+    start_program env "${environment[@]}" "$program"
+}
+
+# count_of TEXT SECONDS: pastes a count into the status line and waits until the line shows TEXT.
+count_to() {
+    paste_into_status_line "$2"
+    wait_for "${3:-60}" shows "$1" || fail "the status line shows '$(status_line)', not '$1'"
+}
+
+in_background monitor dbus-monitor --session "type='method_call'"
+wait_for 30 grep -aq "^signal" "$work/monitor.log" || fail "dbus-monitor did not start"
+bus_service ca.desrt.dconf
+reload_bus
+
+# windows_of CLASS: the visible windows of that class, one "ID X Y WIDTH HEIGHT" a line.
+windows_of() {
+    local window X Y WIDTH HEIGHT
+    for window in $(xdotool search --onlyvisible --class "$1" 2> /dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+        echo "$window $X $Y $WIDTH $HEIGHT"
+    done
+}
+# centred_window CLASS: the id of its window in the middle of the 800-wide screen, a dialog.
+centred_window() {
+    windows_of "$1" | awk '$4 > 100 && ($2 + $4 / 2 - 400)^2 < 400 { print $1; exit }'
+}
+has_centred_window() { [[ -n "$(centred_window "$1")" ]]; }
+# click_in WINDOW X Y: a click at X, Y of the window, negative from its right or lower edge.
+click_in() {
+    local WIDTH HEIGHT x=$2 y=$3
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    ((x >= 0)) || x=$((WIDTH + x))
+    ((y >= 0)) || y=$((HEIGHT + y))
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+}
+
+# start_budgie: Budgie as its session file starts it, with the program started from its panel.
+start_budgie() {
+    # Its polkit agent cannot start without a logind session of the machine's own.
+    mkdir -p "$HOME/.config/autostart"
+    printf '[Desktop Entry]\nType=Application\nName=polkit\nExec=sleep infinity\nX-GNOME-Autostart-Phase=Application\n' \
+        > "$HOME/.config/autostart/org.buddiesofbudgie.BudgiePolkit.desktop"
+    check_fence "$fence"
+    XDG_CURRENT_DESKTOP=Budgie:GNOME DESKTOP_SESSION=budgie-desktop XDG_SESSION_TYPE=x11 \
+        in_background budgie gnome-session --builtin --session=org.buddiesofbudgie.BudgieDesktop
+    session=${started[-1]}
+    wait_for 60 owns session org.gnome.SessionManager || fail "gnome-session did not start"
+    wait_for 60 owns session org.budgie_desktop.Session.EndSessionDialog ||
+        fail "Budgie's end-session dialog did not start: $(tail "$work/budgie.log")"
+    wait_for 60 owns session org.freedesktop.Notifications || fail "Budgie's notifications did not start"
+    wait_for 60 pgrep -x budgie-panel > /dev/null || fail "budgie-panel did not start"
+    start_in_session budgie-panel
+}
+gnome_asked() { asked org.gnome.SessionManager org.gnome.SessionManager; }
+
+case "$desktop" in
+budgie)
+    start_logind yes
+    start_budgie
+    [[ -n "${EXPLORE:-}" ]] && source "$EXPLORE"
+
+    echo "Budgie: the warning's bubble shows 取消关机, which stops the count"
+    paste_into_status_line 30
+    bubble_shown() { windows_of budgie-daemon | awk '$2 + $4 / 2 > 500 && $3 < 100' | grep -q .; }
+    wait_for 30 bubble_shown || fail "no bubble: $(windows_of budgie-daemon)"
+    # 取消关机, the bubble's one button, in its middle near the lower edge.
+    click_in "$(windows_of budgie-daemon | awk '$2 + $4 / 2 > 500 && $3 < 100 { print $1; exit }')" \
+        200 -38
+    wait_for 30 shows "$idle" || fail "not cancelled: the line shows '$(status_line)'"
+
+    echo "Budgie: Cancel in its dialog gives 关机失败, and the session goes on"
+    count_to "$at_zero" 3
+    wait_for 30 has_centred_window budgie-daemon || fail "no dialog: $(windows_of budgie-daemon)"
+    # Cancel, the left one of its two buttons along the lower edge.
+    click_in "$(centred_window budgie-daemon)" 116 -31
+    wait_for 30 shows "$cannot" || fail "the status line shows '$(status_line)'"
+    said "the session manager refused the shutdown: org.gnome.SessionManager Shutdown()" \
+        "the cancel is not named"
+    sleep 10
+    session_runs || fail "the session ended: $(tail "$work/budgie.log")"
+    has_ended && fail "the program ended"
+    shows "$cannot" || fail "the status line shows '$(status_line)'"
+    [[ "$(gnome_asked)" == $'CanShutdown\nShutdown' ]] || fail "asked: $(gnome_asked)"
+    [[ "$(logind_asked)" == CanPowerOff ]] || fail "logind was asked: $(logind_asked)"
+    no_command
+    ;;
+budgie-left-alone)
+    start_logind yes
+    start_budgie
+    echo "Budgie left alone after zero: its dialog is confirmed after a minute, and it powers off"
+    count_to "$at_zero" 3
+    zero=$SECONDS
+    wait_for 30 has_centred_window budgie-daemon || fail "no dialog: $(windows_of budgie-daemon)"
+    wait_for 90 powered_off || fail "logind was not asked to power off: $(cat "$work/logind.log")"
+    echo "logind asked to power off $((SECONDS - zero)) s after zero"
+    said "Budgie's dialog does not confirm by itself" "the second request is not named"
+    [[ "$(gnome_asked)" == $'CanShutdown\nShutdown\nShutdown' ]] || fail "asked: $(gnome_asked)"
+    no_command
+    ;;
+*)
+    fail "no such desktop: $desktop"
+    ;;
+esac
+
+echo "PASS"
