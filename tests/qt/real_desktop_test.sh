@@ -13,7 +13,7 @@
 set -euo pipefail
 
 # GNOME's and Cinnamon's session managers ask logind only where /run/systemd looks booted.
-export FENCE_SYSTEMD_FOLDERS=1
+export FENCE_SYSTEMD_FOLDERS=1 FENCE_OWN_PROCESSES=1
 # shellcheck source=../support/fenced_desktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/fenced_desktop.sh"
 run_fenced "$@"
@@ -41,7 +41,7 @@ start_logind() {
 stop_logind() { kill "$logind" 2> /dev/null || true; wait "$logind" 2> /dev/null || true; }
 # logind_asked: what logind was asked about powering off, one call a line, in order.
 logind_asked() { grep -E "^(Can)?(PowerOff|Reboot|Halt)" "$work/logind.log" || true; }
-powered_off() { grep -qx "PowerOff True" "$work/logind.log"; }
+powered_off() { grep -qsx "PowerOff True" "$work/logind.log"; }
 
 # asked NAME INTERFACE: the questions and requests to power off, reboot or log out that the
 # session's interface was asked, one method a line, in order.
@@ -93,6 +93,11 @@ in_background monitor dbus-monitor --session "type='method_call'"
 wait_for 30 grep -aq "^signal" "$work/monitor.log" || fail "dbus-monitor did not start"
 bus_service ca.desrt.dconf
 reload_bus
+# Services that the session bus starts (Plasma's power-off among them) find the private system
+# bus, and the stand-in logind on it, as a session's services find the machine's.
+gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+    -m org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'DBUS_SYSTEM_BUS_ADDRESS': '$DBUS_SYSTEM_BUS_ADDRESS'}" > /dev/null
 
 # windows_of CLASS: the visible windows of that class, one "ID X Y WIDTH HEIGHT" a line.
 windows_of() {
@@ -135,7 +140,73 @@ start_budgie() {
 }
 gnome_asked() { asked org.gnome.SessionManager org.gnome.SessionManager; }
 
+# start_plasma: Plasma's session manager, ksmserver, with KWin beside it as Plasma's start-up
+# has it, and the services that its power-off starts on the bus.
+start_plasma() {
+    local service
+    for service in org.kde.Shutdown org.kde.LogoutPrompt org.kde.kglobalaccel; do
+        bus_service "$service"
+    done
+    reload_bus
+    check_fence "$fence"
+    export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION="$plasma_version" \
+        DESKTOP_SESSION=plasma XDG_SESSION_TYPE=x11
+    in_background kwin kwin_x11
+    in_background plasma ksmserver --no-lockscreen
+    session=${started[-1]}
+    wait_for 60 owns session org.kde.ksmserver || fail "ksmserver did not start: $(tail "$work/plasma.log")"
+    wait_for 60 owns session org.kde.KWin || fail "KWin did not start: $(tail "$work/kwin.log")"
+    # What Plasma's launcher hands the programs it starts: ksmserver's address, from the file it
+    # writes for them.
+    local address
+    address=$(head -n 1 "$XDG_RUNTIME_DIR"/KSMserver__*) || fail "ksmserver wrote no address"
+    check_fence "$fence"
+    start_program env SESSION_MANAGER="$address" ICEAUTHORITY="$XDG_RUNTIME_DIR/ICEauthority" \
+        "$program"
+}
+
 case "$desktop" in
+plasma-may | plasma-says-no | plasma-no-logind)
+    # Plasma 5 (Debian 12) or 6 (Debian 13): the version after the epoch, 4:5.27.5-2 or 4:6.3.6-2.
+    plasma_version=$(dpkg-query -W -f '${Version}' plasma-workspace | sed -E 's/^[0-9]+:([0-9]+).*/\1/')
+    # Plasma 5's ksmserver answers canShutdown from logind; Plasma 6's has no canShutdown, so the
+    # program asks logind itself.
+    if ((plasma_version >= 6)); then
+        refusal="org.freedesktop.login1 CanPowerOff()"
+    else
+        refusal="org.kde.ksmserver canShutdown() answered false"
+    fi
+    kde_asked() {
+        asked org.kde.ksmserver org.kde.KSMServerInterface
+        asked org.kde.Shutdown org.kde.Shutdown
+    }
+    case "$desktop" in
+    plasma-may) start_logind yes ;;
+    plasma-says-no) start_logind no ;;
+    esac
+    start_plasma
+    [[ -n "${EXPLORE:-}" ]] && source "$EXPLORE"
+    if [[ "$desktop" == plasma-may ]]; then
+        echo "Plasma $plasma_version where logind may power off: the session ends, and powers off"
+        count_to "$at_zero" 3
+        said "shutting down through the session manager: org.kde.Shutdown logoutAndShutdown()" \
+            "the route is not named"
+        wait_for 60 powered_off || fail "logind was not asked to power off: $(cat "$work/logind.log")"
+        wait_for 30 has_ended || fail "the program did not end with the session"
+        [[ "$(kde_asked)" == $'canShutdown\nlogoutAndShutdown' ]] || fail "asked: $(kde_asked)"
+    else
+        echo "Plasma $plasma_version where logind says no, or runs not: 关机失败, and the session goes on"
+        count_to "$cannot" 3
+        said "the session manager says that it cannot power off: $refusal" "the refusal is not named"
+        sleep 10
+        session_runs || fail "the session ended: $(tail "$work/plasma.log")"
+        has_ended && fail "the program ended"
+        shows "$cannot" || fail "the status line shows '$(status_line)'"
+        [[ "$(kde_asked)" == canShutdown ]] || fail "asked: $(kde_asked)"
+        ! powered_off || fail "logind was asked to power off"
+    fi
+    no_command
+    ;;
 budgie)
     start_logind yes
     start_budgie

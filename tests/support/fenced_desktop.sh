@@ -40,7 +40,15 @@ run_fenced() {
             echo "SKIP: this system gives no mount namespace of its own (unshare -m failed), so no real desktop component may start"
             exit 77
         fi
-        FENCE_STAGE=namespace exec unshare -m --propagation private -- bash "$0" "$@"
+        # With FENCE_OWN_PROCESSES set, a PID namespace too, with its own /proc: whatever a
+        # whole desktop session starts (bus-activated services included) ends with the test, and
+        # the test finds the session's processes by name without meeting another test's. A
+        # network namespace of its own keeps the abstract sockets named after those process ids
+        # (ksmserver's ICE socket) from meeting another test's.
+        local own_processes=()
+        [[ -z "${FENCE_OWN_PROCESSES:-}" ]] || own_processes=(-p -f --mount-proc -n)
+        FENCE_STAGE=namespace exec unshare -m "${own_processes[@]}" --propagation private -- \
+            bash "$0" "$@"
         ;;
     namespace)
         fence=$(mktemp -d)
