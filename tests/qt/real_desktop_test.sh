@@ -24,15 +24,30 @@ support=$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)
 source "$support/program_helpers.sh"
 fenced_work
 
+# Under Cinnamon's window manager xdotool counts a framed window's offset in its frame twice (a
+# window at 224 is placed at 262), so a click relative to a window would miss: it goes to the
+# screen position that xwininfo gives for the window.
+xdotool() {
+    if [[ "$1" == mousemove && "$2" == --window ]]; then
+        local origin
+        read -r -a origin < <(xwininfo -id "$3" | awk '/Absolute upper-left [XY]/ { printf "%s ", $NF } END { print "" }')
+        command xdotool mousemove $((origin[0] + $4)) $((origin[1] + $5)) "${@:6}"
+    else
+        command xdotool "$@"
+    fi
+}
+
 cannot=关机失败
 at_zero=0秒后关机
 idle="x秒后关机，by.Morvane"
 
-# start_logind ANSWER: the stand-in logind, answering ANSWER to whether it may power off, its
+# start_logind may|says-no: the stand-in logind, answering yes or no to whether it may power off, its
 # record in $work/logind.log; stop_logind ends it.
 start_logind() {
     : > "$work/logind.log"
-    /usr/bin/python3 "$support/stand_in_logind.py" --log "$work/logind.log" --can "$1" \
+    local answer=yes
+    [[ "$1" == may ]] || answer=no
+    /usr/bin/python3 "$support/stand_in_logind.py" --log "$work/logind.log" --can "$answer" \
         > "$work/logind.out" 2>&1 &
     logind=$!
     started+=("$logind")
@@ -51,8 +66,11 @@ asked() {
         grep -ixE "can(shutdown|poweroff)|(request)?shutdown|poweroff|reboot|logout(andshutdown)?" || true
 }
 said() { wait_for 30 grep -qF "$1" "$work/stderr.log" || fail "$2: $(cat "$work/stderr.log")"; }
+# Whether any of the system's shutdown commands ran; Cinnamon's loginctl show-user, which only
+# reads, does not count.
 no_command() {
-    ! awk '{ n = split($1, part, "/"); print part[n] }' "$fence/calls.log" |
+    ! awk '{ n = split($1, part, "/") } part[n] != "loginctl" || $2 !~ /^(show|list)-/ { print part[n] }' \
+        "$fence/calls.log" |
         grep -qxE "systemctl|shutdown|poweroff|halt|reboot|loginctl" ||
         fail "a shutdown command ran: $(fenced_calls)"
 }
@@ -67,20 +85,27 @@ reload_bus() {
         -m org.freedesktop.DBus.ReloadConfig > /dev/null
 }
 
-# start_in_session NAME COMMAND...: starts the program with the environment of the session's
-# process NAME, as its menu would.
+# start_in_session NAME: starts the program with the session's part of the environment of the
+# desktop's process NAME, the one that launches programs from its menu. The newest such process
+# is read; one that has just gone (a shell that restarts) is read again.
 start_in_session() {
-    local name=$1 part_pid
-    part_pid=$(pgrep -n -x "$name") || fail "no $name runs"
+    read_environment() {
+        local part_pid
+        part_pid=$(pgrep -n -x "$1") && tr '\0' '\n' < "/proc/$part_pid/environ" > "$work/environment" 2> /dev/null
+    }
+    wait_for 30 read_environment "$1" || fail "no $1 runs"
     local environment=()
-    while IFS= read -r -d '' line; do
-        case "$line" in
-        SESSION_MANAGER=* | XDG_CURRENT_DESKTOP=* | DESKTOP_SESSION=* | XDG_SESSION_TYPE=* | \
-            GIO_LAUNCHED_DESKTOP_FILE* | XDG_MENU_PREFIX=*) environment+=("$line") ;;
-        esac
-    done < "/proc/$part_pid/environ"
+    mapfile -t environment < <(grep -E '^(SESSION_MANAGER|XDG_CURRENT_DESKTOP|DESKTOP_SESSION|XDG_SESSION_TYPE|XDG_MENU_PREFIX)=' "$work/environment")
     check_fence "$fence"
     start_program env "${environment[@]}" "$program"
+    clicks_reach_the_window
+}
+
+# Waits until a click on the status line reaches it, which takes Cinnamon's shell some seconds
+# after its start: until then the idle text cannot be copied out of the line.
+clicks_reach_the_window() {
+    line_takes_clicks() { [[ "$(status_line)" == "$idle" ]]; }
+    wait_for 30 line_takes_clicks || fail "clicks do not reach the status line: '$(status_line)'"
 }
 
 # count_of TEXT SECONDS: pastes a count into the status line and waits until the line shows TEXT.
@@ -140,13 +165,32 @@ start_budgie() {
 }
 gnome_asked() { asked org.gnome.SessionManager org.gnome.SessionManager; }
 
+# start_cinnamon: cinnamon-session, which starts Cinnamon's shell (its notifications too), with
+# the services that the shell asks the bus for; the program starts from the shell.
+start_cinnamon() {
+    bus_service org.cinnamon.ScreenSaver
+    bus_service org.cinnamon.CalendarServer
+    reload_bus
+    check_fence "$fence"
+    XDG_CURRENT_DESKTOP=X-Cinnamon DESKTOP_SESSION=cinnamon XDG_SESSION_TYPE=x11 \
+        in_background cinnamon cinnamon-session --session cinnamon
+    session=${started[-1]}
+    wait_for 60 owns session org.gnome.SessionManager || fail "cinnamon-session did not start"
+    wait_for 60 owns session org.freedesktop.Notifications ||
+        fail "Cinnamon's shell did not start: $(tail "$work/cinnamon.log")"
+    start_in_session cinnamon
+}
+
 # start_plasma: Plasma's session manager, ksmserver, with KWin beside it as Plasma's start-up
 # has it, and the services that its power-off starts on the bus.
 start_plasma() {
     local service
-    for service in org.kde.Shutdown org.kde.LogoutPrompt org.kde.kglobalaccel; do
+    for service in org.kde.Shutdown org.kde.LogoutPrompt; do
         bus_service "$service"
     done
+    # Plasma 5's KWin asks the bus for it; Plasma 6 has no such service file.
+    [[ ! -e /usr/share/dbus-1/services/org.kde.kglobalaccel.service ]] ||
+        bus_service org.kde.kglobalaccel
     reload_bus
     check_fence "$fence"
     export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION="$plasma_version" \
@@ -157,12 +201,15 @@ start_plasma() {
     wait_for 60 owns session org.kde.ksmserver || fail "ksmserver did not start: $(tail "$work/plasma.log")"
     wait_for 60 owns session org.kde.KWin || fail "KWin did not start: $(tail "$work/kwin.log")"
     # What Plasma's launcher hands the programs it starts: ksmserver's address, from the file it
-    # writes for them.
-    local address
+    # writes for them, and its ICE authority file (Plasma 5: ICEauthority, 6: iceauth_XXXXXX).
+    local address authority
     address=$(head -n 1 "$XDG_RUNTIME_DIR"/KSMserver__*) || fail "ksmserver wrote no address"
+    authority=$(find "$XDG_RUNTIME_DIR" -maxdepth 1 \( -name ICEauthority -o -name 'iceauth_*' \) |
+        head -n 1)
+    [[ -n "$authority" ]] || fail "ksmserver wrote no ICE authority file"
     check_fence "$fence"
-    start_program env SESSION_MANAGER="$address" ICEAUTHORITY="$XDG_RUNTIME_DIR/ICEauthority" \
-        "$program"
+    start_program env SESSION_MANAGER="$address" ICEAUTHORITY="$authority" "$program"
+    clicks_reach_the_window
 }
 
 case "$desktop" in
@@ -180,10 +227,7 @@ plasma-may | plasma-says-no | plasma-no-logind)
         asked org.kde.ksmserver org.kde.KSMServerInterface
         asked org.kde.Shutdown org.kde.Shutdown
     }
-    case "$desktop" in
-    plasma-may) start_logind yes ;;
-    plasma-says-no) start_logind no ;;
-    esac
+    [[ "$desktop" == plasma-no-logind ]] || start_logind "${desktop#plasma-}"
     start_plasma
     [[ -n "${EXPLORE:-}" ]] && source "$EXPLORE"
     if [[ "$desktop" == plasma-may ]]; then
@@ -192,7 +236,9 @@ plasma-may | plasma-says-no | plasma-no-logind)
         said "shutting down through the session manager: org.kde.Shutdown logoutAndShutdown()" \
             "the route is not named"
         wait_for 60 powered_off || fail "logind was not asked to power off: $(cat "$work/logind.log")"
-        wait_for 30 has_ended || fail "the program did not end with the session"
+        session_ended() { ! session_runs; }
+        wait_for 30 session_ended || fail "ksmserver still runs"
+        wait_for 30 has_ended || fail "the program did not end with the session: $(ls "$XDG_RUNTIME_DIR"; tail "$work/stderr.log")"
         [[ "$(kde_asked)" == $'canShutdown\nlogoutAndShutdown' ]] || fail "asked: $(kde_asked)"
     else
         echo "Plasma $plasma_version where logind says no, or runs not: 关机失败, and the session goes on"
@@ -207,8 +253,32 @@ plasma-may | plasma-says-no | plasma-no-logind)
     fi
     no_command
     ;;
+cinnamon-may | cinnamon-says-no)
+    start_logind "${desktop#cinnamon-}"
+    start_cinnamon
+    if [[ "$desktop" == cinnamon-may ]]; then
+        echo "Cinnamon where logind may power off: RequestShutdown, no dialog, and it powers off"
+        count_to "$at_zero" 3
+        said "shutting down through the session manager: org.gnome.SessionManager RequestShutdown()" \
+            "the route is not named"
+        wait_for 60 powered_off || fail "logind was not asked to power off: $(cat "$work/logind.log")"
+        [[ "$(gnome_asked)" == $'CanShutdown\nRequestShutdown' ]] || fail "asked: $(gnome_asked)"
+    else
+        echo "Cinnamon where logind says no: CanShutdown only, 关机失败, and the session goes on"
+        count_to "$cannot" 3
+        said "the session manager says that it cannot power off: org.gnome.SessionManager CanShutdown() answered false" \
+            "the refusal is not named"
+        sleep 10
+        session_runs || fail "the session ended: $(tail "$work/cinnamon.log")"
+        has_ended && fail "the program ended"
+        shows "$cannot" || fail "the status line shows '$(status_line)'"
+        [[ "$(gnome_asked)" == CanShutdown ]] || fail "asked: $(gnome_asked)"
+        ! powered_off || fail "logind was asked to power off"
+    fi
+    no_command
+    ;;
 budgie)
-    start_logind yes
+    start_logind may
     start_budgie
     [[ -n "${EXPLORE:-}" ]] && source "$EXPLORE"
 
@@ -238,7 +308,7 @@ budgie)
     no_command
     ;;
 budgie-left-alone)
-    start_logind yes
+    start_logind may
     start_budgie
     echo "Budgie left alone after zero: its dialog is confirmed after a minute, and it powers off"
     count_to "$at_zero" 3

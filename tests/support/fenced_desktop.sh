@@ -101,7 +101,8 @@ build_fence() {
         mount -t tmpfs -o mode=0755 fence-run /run || fail "cannot hide /run"
         mkdir -p /run/dbus /run/systemd/system /run/systemd/seats /run/user
     fi
-    [[ -d /tmp/.ICE-unix ]] || mkdir -m 1777 /tmp/.ICE-unix
+    # -p: tests that start side by side may both find it missing.
+    [[ -d /tmp/.ICE-unix ]] || mkdir -p -m 1777 /tmp/.ICE-unix
     mount --bind "$folder/ice" /tmp/.ICE-unix || fail "cannot hide /tmp/.ICE-unix"
 }
 
