@@ -154,7 +154,7 @@ start_budgie() {
         > "$HOME/.config/autostart/org.buddiesofbudgie.BudgiePolkit.desktop"
     check_fence "$fence"
     XDG_CURRENT_DESKTOP=Budgie:GNOME DESKTOP_SESSION=budgie-desktop XDG_SESSION_TYPE=x11 \
-        in_background budgie gnome-session --builtin --session=org.buddiesofbudgie.BudgieDesktop
+        in_background budgie gnome-session $(builtin_start) --session=org.buddiesofbudgie.BudgieDesktop
     session=${started[-1]}
     wait_for 60 owns session org.gnome.SessionManager || fail "gnome-session did not start"
     wait_for 60 owns session org.budgie_desktop.Session.EndSessionDialog ||
@@ -164,6 +164,27 @@ start_budgie() {
     start_in_session budgie-panel
 }
 gnome_asked() { asked org.gnome.SessionManager org.gnome.SessionManager; }
+# gnome-session 43 starts the session itself with --builtin; 48 has no --builtin and always does.
+builtin_start() { gnome-session --help 2>&1 | grep -q -- --builtin && echo --builtin || true; }
+
+# start_gnome: gnome-session with GNOME Shell, which draws the end-session dialog and the
+# notifications; the program starts from the shell.
+start_gnome() {
+    local service builtin
+    for service in org.gnome.Shell.Notifications org.freedesktop.impl.portal.PermissionStore; do
+        bus_service "$service"
+    done
+    reload_bus
+    builtin=($(builtin_start))
+    check_fence "$fence"
+    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=x11 \
+        in_background gnome gnome-session "${builtin[@]}" --session=gnome
+    session=${started[-1]}
+    wait_for 60 owns session org.gnome.SessionManager || fail "gnome-session did not start"
+    wait_for 60 owns session org.gnome.Shell || fail "GNOME Shell did not start: $(tail "$work/gnome.log")"
+    wait_for 60 owns session org.freedesktop.Notifications || fail "GNOME's notifications did not start"
+    start_in_session gnome-shell
+}
 
 # start_cinnamon: cinnamon-session, which starts Cinnamon's shell (its notifications too), with
 # the services that the shell asks the bus for; the program starts from the shell.
@@ -276,6 +297,55 @@ cinnamon-may | cinnamon-says-no)
         ! powered_off || fail "logind was asked to power off"
     fi
     no_command
+    ;;
+gnome)
+    start_logind may
+    start_gnome
+    echo "GNOME: Cancel in its dialog (Escape) gives 关机失败, and the session goes on"
+    count_to "$at_zero" 3
+    # The dialog is the shell's own drawing, with no window of its own: its Cancel is the button
+    # that has the focus, which Escape presses too.
+    wait_for 30 grep -aq "interface=org.gnome.SessionManager.EndSessionDialog; member=Open" \
+        "$work/monitor.log" || fail "gnome-session opened no dialog"
+    sleep 2
+    xdotool key Escape
+    wait_for 30 shows "$cannot" || fail "the status line shows '$(status_line)'"
+    said "the session manager refused the shutdown: org.gnome.SessionManager Shutdown()" \
+        "the cancel is not named"
+    sleep 10
+    session_runs || fail "the session ended: $(tail "$work/gnome.log")"
+    has_ended && fail "the program ended"
+    [[ "$(gnome_asked)" == $'CanShutdown\nShutdown' ]] || fail "asked: $(gnome_asked)"
+    ! powered_off || fail "logind was asked to power off"
+    no_command
+    ;;
+gnome-left-alone)
+    start_logind may
+    start_gnome
+    echo "GNOME left alone after zero: its dialog powers off by itself after 60 s, asked once"
+    count_to "$at_zero" 3
+    zero=$SECONDS
+    wait_for 90 powered_off || fail "logind was not asked to power off: $(cat "$work/logind.log")"
+    echo "logind asked to power off $((SECONDS - zero)) s after zero"
+    ((SECONDS - zero >= 55)) || fail "powered off before the dialog's 60 s"
+    [[ "$(gnome_asked)" == $'CanShutdown\nShutdown' ]] || fail "asked: $(gnome_asked)"
+    no_command
+    ;;
+lxde)
+    start_logind may
+    check_fence "$fence"
+    XDG_CURRENT_DESKTOP=LXDE DESKTOP_SESSION=LXDE XDG_MENU_PREFIX=lxde- \
+        in_background lxde lxsession -s LXDE -e LXDE
+    session=${started[-1]}
+    wait_for 60 owns session org.lxde.SessionManager || fail "lxsession did not start"
+    start_in_session lxpanel
+    echo "LXDE: lxsession has no way to power off for others; the command runs"
+    count_to "$at_zero" 3
+    ran_the_command() { grep -qx "systemctl poweroff" "$fence/calls.log"; }
+    wait_for 30 ran_the_command || fail "the command did not run: $(fenced_calls)"
+    [[ -z "$(asked org.lxde.SessionManager org.lxde.SessionManager)" ]] ||
+        fail "lxsession was asked: $(asked org.lxde.SessionManager org.lxde.SessionManager)"
+    session_runs || fail "lxsession ended"
     ;;
 budgie)
     start_logind may
