@@ -301,6 +301,20 @@ cinnamon-may | cinnamon-says-no)
 gnome)
     start_logind may
     start_gnome
+    gnome_version=$(gnome-shell --version | grep -oE '[0-9]+' | head -n 1)
+    # GNOME Shell 48 in such a session shows no banner for the program's warning at all (Notify
+    # is answered): not yet understood, so only 43's banner is clicked.
+    if ((gnome_version < 48)); then
+        echo "GNOME: the warning's banner shows 取消关机, which stops the count"
+        paste_into_status_line 45
+        wait_for 30 grep -aq "interface=org.freedesktop.Notifications; member=Notify" \
+            "$work/monitor.log" || fail "no warning was sent"
+        # The banner is the shell's drawing, with no window of its own, at the top in the middle,
+        # its one button along its lower edge; until it shows (after any banner before it), the
+        # click lands on the desktop.
+        cancel_on_the_banner() { command xdotool mousemove 400 144 click 1; sleep 1; shows "$idle"; }
+        wait_for 40 cancel_on_the_banner || fail "not cancelled: the line shows '$(status_line)'"
+    fi
     echo "GNOME: Cancel in its dialog (Escape) gives 关机失败, and the session goes on"
     count_to "$at_zero" 3
     # The dialog is the shell's own drawing, with no window of its own: its Cancel is the button
