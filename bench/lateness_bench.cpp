@@ -3,8 +3,8 @@
 // platform, with a recording command runner.
 // Prints one line: the lateness per turn and in all, in microseconds, and the turns counted.
 
-#include "app/linux/qt_text.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"

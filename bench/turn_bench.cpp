@@ -6,9 +6,9 @@
 // Prints one line: for each, the median and the 99th percentile in microseconds; then the turns
 // timed in each.
 
-#include "app/linux/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 #include "recording_runner.h"

@@ -30,6 +30,11 @@ bool left_alone(std::u16string_view text, std::optional<std::u16string_view> ask
 
 } // namespace
 
+std::optional<std::int64_t> seconds_in_line(std::u16string_view text)
+{
+    return read_whole_number(without_suffix(text));
+}
+
 turn_decision decide_turn(std::u16string_view text, std::optional<std::u16string_view> asked_with)
 {
     if (text.empty())
@@ -37,10 +42,11 @@ turn_decision decide_turn(std::u16string_view text, std::optional<std::u16string
     if (left_alone(text, asked_with))
         return {};
 
-    const std::optional<std::int64_t> seconds = read_whole_number(without_suffix(text));
-    if (!seconds)
+    const std::optional<std::int64_t> seconds = seconds_in_line(text);
+    // A negative count is a typo, as it is for set, and never a reason to power off.
+    if (!seconds || *seconds < 0)
         return {std::u16string(bad_count_text), false, std::nullopt};
-    if (*seconds <= 0)
+    if (*seconds == 0)
         return {std::nullopt, true, std::nullopt};
     return {countdown_text(*seconds - 1), false, *seconds - 1};
 }

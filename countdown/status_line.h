@@ -10,13 +10,17 @@
 inline constexpr std::u16string_view countdown_suffix = u"秒后关机";
 // Shown while no count is set.
 inline constexpr std::u16string_view idle_text = u"x秒后关机，by.Morvane";
-// Replaces a status line that holds no number.
+// Replaces a status line that holds no number, or a negative one.
 inline constexpr std::u16string_view bad_count_text = u"xx秒后关机";
 // Shown when the system or the desktop refused the shutdown that a count asked for.
 inline constexpr std::u16string_view shutdown_failed_text = u"关机失败";
 
 // The count followed by the suffix, e.g. "120秒后关机".
 std::u16string countdown_text(std::int64_t n);
+
+// The seconds a line's text holds, read as a turn reads them: the number with every suffix taken
+// out. Nothing where it holds no number, as the idle and failure texts do.
+std::optional<std::int64_t> seconds_in_line(std::u16string_view text);
 
 // What one tick of the countdown does with the status line.
 struct turn_decision {

@@ -18,7 +18,9 @@ struct status_line_host {
     std::function<void(std::function<void()> work)> run_on_gui_thread;
     // The status line's whole text; nothing once the line is gone or its window is closing.
     std::function<std::optional<std::u16string>()> read_line;
-    // Replaces the status line's whole text.
+    // Replaces the status line's whole text as the program's own change. Where the line has the
+    // keyboard focus, the user's cursor and selection stay where selection_after_rewrite
+    // (countdown/line_selection.h) puts them.
     std::function<void(const std::u16string &text)> write_line;
     // Called once, while the ticker is made, with what to call once the status line is gone.
     std::function<void(std::function<void()> line_gone)> when_line_gone;
@@ -26,10 +28,12 @@ struct status_line_host {
     // down until a turn does not, the shutdown has been asked for, the line is gone, or the ticker
     // ends. May be left empty.
     std::function<void(bool count_runs)> count_running_changed;
-    // When the user last changed the line's text (typing, a paste, a cut, an undo), on the
-    // ticker's clock; nothing while the user has not. The program's own rewrites are no change by
-    // the user, and the keyboard focus alone is none either. A turn within typing_hold of it
-    // leaves the line alone. May be left empty.
+    // When the line's text last changed by anything but the program itself (typing, a paste, a
+    // cut, an undo, text set from outside, such as through the accessibility interface), on the
+    // ticker's clock; nothing while nothing has. An input method's composition, from its first
+    // pre-edit until it ends, is a change going on: it gives the time it is asked at. The
+    // program's own rewrites are no such change, and the keyboard focus alone is none either. A
+    // turn within typing_hold of it leaves the line alone. May be left empty.
     std::function<std::optional<std::chrono::steady_clock::time_point>()> last_changed_by_user;
     // Told when a count enters its last minute, with the line's text then, and when that warning
     // is to go again: the count stopped, a new one replaced it, it asked for the shutdown, or the

@@ -4,6 +4,7 @@
 // through the number reading, one turn of the status line, the set arithmetic and the settings
 // text, and every property that must always hold is checked; a broken one aborts with its name.
 
+#include "countdown/line_selection.h"
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
 #include "settings/settings_file.h"
@@ -145,6 +146,23 @@ void check_ascii_reading(const std::string &bytes)
                 "ASCII text reads as the whole-number rules say");
 }
 
+// Where the user's cursor and selection go when a turn rewrites the line: always within the new
+// text, and a whole-line selection stays whole.
+void check_selection_after_rewrite(const std::u16string &line, const std::u16string &new_text)
+{
+    const std::size_t places[] = {0, line.size() / 3, line.size() / 2, line.size()};
+    for (const std::size_t anchor : places)
+        for (const std::size_t cursor : places) {
+            const line_selection after = selection_after_rewrite(line, new_text, {anchor, cursor});
+            require(after.anchor <= new_text.size() && after.cursor <= new_text.size(),
+                    "the cursor and selection stay within the rewritten line");
+        }
+    if (!line.empty())
+        require(selection_after_rewrite(line, new_text, {0, line.size()}) ==
+                    line_selection{0, new_text.size()},
+                "a whole-line selection stays whole");
+}
+
 // One turn of the countdown over any text in the status line.
 void check_turn(const std::u16string &line)
 {
@@ -155,14 +173,16 @@ void check_turn(const std::u16string &line)
     }
     const turn_decision turn = decide_turn(line);
     const std::optional<std::int64_t> shown = shown_number(line);
-    require(count_runs_after(turn) == (!turn.shut_down && turn.new_text && shown.has_value()),
+    require(count_runs_after(turn) == (shown && *shown > 0),
             "a count runs after a turn exactly when the turn counted a number down");
     if (turn.shut_down) {
         require(!turn.new_text, "a shutdown leaves the line as it is");
-        require(shown && *shown <= 0, "a shutdown only for a number of zero or less");
+        require(shown == 0, "a shutdown only for a number of zero");
         return;
     }
-    require(!(shown && *shown <= 0), "a number of zero or less shuts down");
+    require(shown != 0, "a number of zero shuts down");
+    if (turn.new_text)
+        check_selection_after_rewrite(line, *turn.new_text);
     if (!turn.new_text) {
         require(line == idle_text || line == shutdown_failed_text,
                 "only the idle text and the failure text are left alone");
@@ -172,8 +192,9 @@ void check_turn(const std::u16string &line)
         require(*turn.new_text == idle_text, "an empty line gets the idle text");
         return;
     }
-    if (!shown) {
-        require(*turn.new_text == bad_count_text, "a line without a number gets the bad count");
+    if (!shown || *shown < 0) {
+        require(*turn.new_text == bad_count_text,
+                "a line without a number, or with a negative one, gets the bad count");
         return;
     }
     require(*turn.new_text == countdown_text(*shown - 1),
@@ -192,8 +213,10 @@ void check_count(std::int64_t seconds)
     if (seconds > 0)
         require(!turn.shut_down && turn.new_text == countdown_text(seconds - 1),
                 "a count above zero always goes down by exactly one");
+    else if (seconds == 0)
+        require(turn.shut_down && !turn.new_text, "a count of zero shuts down");
     else
-        require(turn.shut_down && !turn.new_text, "a count of zero or less shuts down");
+        require(!turn.shut_down && turn.new_text == bad_count_text, "a negative count is a typo");
 
     require(parse_settings(settings_text(seconds)) == seconds, "a saved duration reads back");
 

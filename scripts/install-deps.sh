@@ -5,30 +5,35 @@
 # its checks, the screenshot or the Windows build need; nothing when they are all there already.
 set -euo pipefail
 
-# qt6-wayland lets the program run natively in a Wayland session rather than through XWayland.
+# qt6-wayland lets the program run natively in a Wayland session rather than through XWayland;
+# libacl1-dev and libattr1-dev let a save keep the settings file's access control list and its
+# extended attributes.
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+    libacl1-dev libattr1-dev
     fonts-noto-cjk
 )
 # Each option adds what one more kind of run needs.
 for option in "$@"; do
     case "$option" in
     # doctest for the core's tables; unicode-data and python3 to check the generated Unicode table.
-    # strace to see that an install writes nothing outside its prefix. A private session bus, the
-    # AT-SPI bus and pyatspi to read the program as a screen reader does; the private session and
-    # system buses of the tests of holding off idle suspend, of the shutdown at zero and of the
-    # warning before it. xclip to paste a whole count into the status line at once. The Windows
+    # strace to see that an install writes nothing outside its prefix. acl and attr (setfacl,
+    # setfattr) to give a settings file an access control list and attributes. A private session
+    # bus, the AT-SPI bus and pyatspi to read the program as a screen reader does; the private
+    # session and system buses of the tests of holding off idle suspend, of the shutdown at zero
+    # and of the warning before it. xclip to paste a whole count into the status line at once. The Windows
     # build's tests run under Wine; fonts-wine has the fonts Wine draws its captions with. unzip to
     # look into the zip. x11-utils for xprop, to read the icon the window gives the window system.
+    # IBus with its pinyin engine, the input method of a Chinese desktop.
     # The real session managers and notification servers that the program is tested against,
     # each fenced in a mount namespace (util-linux's unshare): Xfce's with its window manager, its
     # settings daemon, polkitd and pkexec, MATE's and LXQt's beside openbox; gdbus
     # (libglib2.0-bin) to ask them what runs. The desktops that ask logind: KDE Plasma, Cinnamon,
     # Budgie, GNOME with its shell and LXDE, with python3-dbus and python3-gi for the stand-in
     # logind.
-    --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip
-        x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+    --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip acl attr
+        x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi ibus ibus-libpinyin
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
         util-linux libglib2.0-bin xfce4-session xfwm4 xfce4-settings polkitd pkexec
         mate-session-manager lxqt-session openbox

@@ -1,5 +1,7 @@
 #include "plain_file.h"
 
+#include "settings/kept_properties_linux.h"
+
 #include "text/diagnostic_line.h"
 #include "text/text_encoding.h"
 #include "text/unique_fd.h"
@@ -128,25 +130,13 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
-// The owner, group and permissions of the file that a save replaces, as far as this process may
-// set them: root saving in a user's folder leaves the file the user's. The owner goes first, since
-// a change of owner clears the permissions' set-ID bits, which a settings file never needs. A call
-// that this process may not make leaves what it would set as the creator's.
-void take_owner_and_mode(int fd, const struct stat &existing)
-{
-    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
-        ::fchown(fd, uid_t(-1), existing.st_gid);
-    ::fchmod(fd, existing.st_mode & 0777);
-}
-
 struct new_file {
     std::string name;
     unique_fd file;
 };
 
-// A new, empty file beside the target, named after it with six random characters behind, with the
-// owner, group and permissions of the file it replaces. The creating process's umask applies to a
-// first save.
+// A new, empty file beside the target, named after it with six random characters behind. The
+// creating process's umask applies until it takes over what the file it replaces has.
 std::optional<new_file> create_beside(const save_target &target)
 {
     static constexpr std::string_view letters =
@@ -163,11 +153,52 @@ std::optional<new_file> create_beside(const save_target &target)
             continue;
         if (!file.is_open())
             return std::nullopt;
-        if (target.existing)
-            take_owner_and_mode(file.get(), *target.existing);
         return new_file{name, std::move(file)};
     }
     return std::nullopt;
+}
+
+// The file a save replaces, opened to read its permissions and attributes from: the very file that
+// was found, not one put in its place since. Empty, and reported, when it cannot be read, such as
+// one that this user may write but not read: its save would otherwise drop what it cannot see.
+unique_fd open_replaced(const std::string &name, const save_target &target)
+{
+    unique_fd file(::open(target.path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status = {};
+    if (!file.is_open() || ::fstat(file.get(), &status) != 0) {
+        report_failed_save(name, std::strerror(errno));
+        return unique_fd();
+    }
+    if (status.st_dev != target.existing->st_dev || status.st_ino != target.existing->st_ino) {
+        report_failed_save(name, "The file was replaced during the save");
+        return unique_fd();
+    }
+    return file;
+}
+
+// A new file beside the target that has what the file it replaces has, ready to be written.
+std::optional<new_file> prepare_new_file(const std::string &name, const save_target &target)
+{
+    unique_fd replaced;
+    if (target.existing) {
+        replaced = open_replaced(name, target);
+        if (!replaced.is_open())
+            return std::nullopt;
+    }
+    std::optional<new_file> made = create_beside(target);
+    if (!made) {
+        report_failed_save(name, std::strerror(errno));
+        return std::nullopt;
+    }
+    if (!replaced.is_open())
+        return made;
+    if (const std::optional<std::string> failure =
+            take_properties(replaced.get(), target.path, made->file.get(), made->name)) {
+        ::unlink(made->name.c_str());
+        report_failed_save(name, failure->c_str());
+        return std::nullopt;
+    }
+    return made;
 }
 
 // The rename itself is kept on the disk only once the folder is flushed as well.
@@ -219,9 +250,9 @@ bool replace_file(const std::u16string &path, std::string_view bytes)
     const std::optional<save_target> target = find_save_target(name);
     if (!target)
         return false;
-    std::optional<new_file> temporary = create_beside(*target);
+    std::optional<new_file> temporary = prepare_new_file(name, *target);
     if (!temporary)
-        return report_failed_save(name, std::strerror(errno));
+        return false;
     unique_fd &file = temporary->file;
     // A write that fails, even one that fails only when flushed, as on a full disk, drops the
     // save and keeps the old file.

@@ -2,6 +2,7 @@
 
 #include <QDBusPendingCallWatcher>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 void call_async(QObject *context, const QDBusConnection &bus, const QDBusMessage &call,
@@ -31,4 +32,25 @@ bool answers_with(const QDBusMessage &reply, const char *signature)
 {
     return reply.type() == QDBusMessage::ReplyMessage &&
            reply.signature() == QLatin1String(signature);
+}
+
+QDBusMessage method_call(const dbus_address &address, const char *method,
+                         const QVariantList &arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(address.service), QLatin1String(address.path),
+                                       QLatin1String(address.interface), QLatin1String(method));
+    call.setArguments(arguments);
+    return call;
+}
+
+QString described_call(const dbus_address &address, const char *method,
+                       const QVariantList &arguments)
+{
+    QStringList shown;
+    for (const QVariant &argument : arguments)
+        shown.append(argument.toString());
+    return QStringLiteral("%1 %2(%3)")
+        .arg(QLatin1String(address.service), QLatin1String(method),
+             shown.join(QStringLiteral(", ")));
 }

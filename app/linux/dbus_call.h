@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/linux/dbus_address.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 

@@ -1,7 +1,7 @@
 #include "desktop_shutdown.h"
 
-#include "app/linux/qt_text.h"
 #include "app/linux/shutdown_routes.h"
+#include "app/qt_text/qt_text.h"
 #include "text/diagnostic_line.h"
 
 #include <QDBusConnection>

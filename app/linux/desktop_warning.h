@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/linux/bring_forward.h"
+#include "app/linux/program_change.h"
+#include "countdown/postponement.h"
 #include "countdown/ticker.h"
 
 #include <QByteArray>
@@ -8,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,18 +21,26 @@ class QIcon;
 struct warning_answers {
     // Stops the count as the user does by clearing the status line.
     std::function<void()> cancel_count;
+    // Puts the count off by postponement_seconds; false where the line holds no running count.
+    std::function<bool()> postpone_count;
     // Brings the window forward, with the activation token of the click when the desktop sent one.
     std::function<void(const QByteArray &activation_token)> bring_window_forward;
 };
 
-inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line)
+// host is the ticker's view of the same status line, through which 推迟10分钟 rewrites it as a
+// turn does.
+inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line,
+                                         const status_line_host &host)
 {
     const QPointer<QWidget> shown(window);
     const QPointer<QLineEdit> line(status_line);
     return {[line] {
-                if (line)
-                    line->clear();
+                if (!line)
+                    return;
+                const auto clear = [&line] { line->clear(); };
+                change_as_program(line, clear);
             },
+            [host] { return postpone_count(host); },
             [shown](const QByteArray &activation_token) {
                 if (shown)
                     bring_forward(shown, activation_token);
@@ -37,8 +48,10 @@ inline warning_answers answers_in_window(QWidget *window, QLineEdit *status_line
 }
 
 // The warning before the shutdown as a desktop notification: "即将关机" with the status line's
-// text, the program's name and icon, and the buttons 取消关机 and 显示 where the desktop offers
-// buttons; a click on the notification itself shows the window. It is critical, so that it stays
+// text and the clock time of the shutdown (as it is when the warning shows), the program's name
+// and icon, and the buttons 取消关机, 推迟10分钟 and 显示 where the desktop offers buttons; a
+// click on the notification itself shows the window. 推迟10分钟 puts the count off and takes the
+// warning away, and the count warns again in its new last minute. It is critical, so that it stays
 // until dismissed and shows in Do Not Disturb and over full-screen windows. Made, used and
 // destroyed on the GUI thread; nothing it does waits for the desktop, and where no desktop shows
 // it the count goes on all the same.
@@ -48,8 +61,10 @@ class desktop_warning
     // icon gives the program's icon, sent as the notification's picture where no installed icon
     // theme holds it under the desktop entry's name. It is asked for, and everything else made,
     // when the first warning shows, so that a start prepares nothing for a warning it may never
-    // give.
-    desktop_warning(std::function<QIcon()> icon, warning_answers answers);
+    // give. now is the time the clock time of the shutdown is counted from.
+    desktop_warning(std::function<QIcon()> icon, warning_answers answers,
+                    std::function<std::chrono::system_clock::time_point()> now =
+                        std::chrono::system_clock::now);
     ~desktop_warning(); // withdraws the warning that shows
     desktop_warning(const desktop_warning &) = delete;
     desktop_warning &operator=(const desktop_warning &) = delete;
@@ -63,6 +78,7 @@ class desktop_warning
 
     std::function<QIcon()> icon;
     warning_answers answers;
+    std::function<std::chrono::system_clock::time_point()> now;
     std::unique_ptr<notifications> shown; // made by the first show
 };
 

@@ -1,8 +1,10 @@
 #include "desktop_warning.h"
 
 #include "app/linux/dbus_call.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
+#include "app/warning_body.h"
 #include "app/warning_texts.h"
+#include "countdown/shutdown_clock.h"
 #include "text/diagnostic_line.h"
 
 #include <QDBusArgument>
@@ -42,6 +44,15 @@ constexpr int notify_answer_expected_ms = 25000;
 // that expires goes. Its server information names it.
 const QString keeps_closed_bubbles = QStringLiteral("Notification Daemon");
 constexpr int picture_size = 64;
+
+// The buttons, each a key and its label, in the order the servers show them. "default" (a click on
+// the notification itself) comes last: Budgie shows no button for the action that follows it.
+QStringList warning_buttons()
+{
+    return {QStringLiteral("cancel"),   to_qstring(warning_texts::cancel),
+            QStringLiteral("postpone"), to_qstring(warning_texts::postpone),
+            QStringLiteral("default"),  to_qstring(warning_texts::show)};
+}
 
 // A call to the service by its well-known name, or to the one instance of it named.
 QDBusMessage notifications_call(const char *method, const QVariantList &arguments = {},
@@ -235,8 +246,7 @@ struct desktop_warning::notifications {
     {
         QStringList actions;
         if (with_buttons)
-            actions = QStringList{QStringLiteral("default"), to_qstring(warning_texts::show),
-                                  QStringLiteral("cancel"), to_qstring(warning_texts::cancel)};
+            actions = warning_buttons();
         QVariantMap hints{{QStringLiteral("urgency"), QVariant::fromValue(critical_urgency)},
                           {QStringLiteral("desktop-entry"), desktop_entry}};
         if (picture.isValid())
@@ -309,8 +319,15 @@ struct desktop_warning::notifications {
             showing.reset();
     }
 
-    void act(const QString &key, QByteArray activation_token) const
+    void act(const QString &key, QByteArray activation_token)
     {
+        // The count is put off where it runs, and its warning goes; the window stays where it is.
+        // dunst leaves a notification up after an action: it is closed here.
+        if (key == QLatin1String("postpone")) {
+            if (answers.postpone_count())
+                withdraw();
+            return;
+        }
         const bool cancel = key == QLatin1String("cancel");
         if (!cancel && key != QLatin1String("default"))
             return;
@@ -331,8 +348,9 @@ struct desktop_warning::notifications {
     }
 };
 
-desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers)
-    : icon(std::move(icon)), answers(std::move(answers))
+desktop_warning::desktop_warning(std::function<QIcon()> icon, warning_answers answers,
+                                 std::function<std::chrono::system_clock::time_point()> now)
+    : icon(std::move(icon)), answers(std::move(answers)), now(std::move(now))
 {
 }
 
@@ -345,7 +363,7 @@ void desktop_warning::show(const std::u16string &text)
 {
     if (!shown)
         shown = std::make_unique<notifications>(icon(), answers);
-    shown->show(to_qstring(text));
+    shown->show(to_qstring(warning_body(text, shutdown_local_time(text, now()))));
 }
 
 void desktop_warning::withdraw()

@@ -2,7 +2,7 @@
 
 #include "app/linux/dbus_call.h"
 #include "app/linux/keep_awake.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -14,20 +14,9 @@ namespace
 // A service on the session bus that answers a request with a cookie, and lets go of the hold
 // when given the cookie back.
 struct cookie_service {
-    const char *name;
-    const char *path;
-    const char *interface;
+    dbus_address address;
     const char *take_method;
     const char *release_method;
-
-    QDBusMessage call(const char *method, const QVariantList &arguments) const
-    {
-        QDBusMessage message =
-            QDBusMessage::createMethodCall(QLatin1String(name), QLatin1String(path),
-                                           QLatin1String(interface), QLatin1String(method));
-        message.setArguments(arguments);
-        return message;
-    }
 };
 
 // A service that drops every hold of a caller whose connection to the bus ends: after an exit or
@@ -36,7 +25,7 @@ void ask_for_cookie(QObject *context, const route_answer &answer, const cookie_s
                     const QVariantList &arguments)
 {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    call_async(context, bus, service.call(service.take_method, arguments),
+    call_async(context, bus, method_call(service.address, service.take_method, arguments),
                [answer, service, bus](const QDBusMessage &reply) {
                    if (!answers_with(reply, "u")) {
                        answer.not_held();
@@ -44,16 +33,14 @@ void ask_for_cookie(QObject *context, const route_answer &answer, const cookie_s
                    }
                    const uint cookie = reply.arguments().constFirst().toUInt();
                    answer.held([service, bus, cookie] {
-                       call_and_forget(bus, service.call(service.release_method, {cookie}));
+                       call_and_forget(
+                           bus, method_call(service.address, service.release_method, {cookie}));
                    });
                });
 }
 
-constexpr cookie_service session_manager{"org.gnome.SessionManager", "/org/gnome/SessionManager",
-                                         "org.gnome.SessionManager", "Inhibit", "Uninhibit"};
-constexpr cookie_service power_management{
-    "org.freedesktop.PowerManagement", "/org/freedesktop/PowerManagement/Inhibit",
-    "org.freedesktop.PowerManagement.Inhibit", "Inhibit", "UnInhibit"};
+constexpr cookie_service session_manager{dbus_services::gnome_session, "Inhibit", "Uninhibit"};
+constexpr cookie_service power_management{dbus_services::power_management, "Inhibit", "UnInhibit"};
 
 constexpr uint no_window = 0;
 

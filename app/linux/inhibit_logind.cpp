@@ -2,7 +2,7 @@
 
 #include "app/linux/dbus_call.h"
 #include "app/linux/keep_awake.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -12,11 +12,9 @@
 
 void ask_logind(QObject *context, const route_answer &answer)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call.setArguments({QStringLiteral("idle"), to_qstring(awake_program_name),
-                       to_qstring(awake_reason), QStringLiteral("block")});
+    const QDBusMessage call = method_call(dbus_services::logind, "Inhibit",
+                                          {QStringLiteral("idle"), to_qstring(awake_program_name),
+                                           to_qstring(awake_reason), QStringLiteral("block")});
     call_async(context, QDBusConnection::systemBus(), call, [answer](const QDBusMessage &reply) {
         if (!answers_with(reply, "h")) {
             answer.not_held();

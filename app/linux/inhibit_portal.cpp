@@ -2,7 +2,7 @@
 
 #include "app/linux/dbus_call.h"
 #include "app/linux/keep_awake.h"
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

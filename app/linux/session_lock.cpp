@@ -7,6 +7,8 @@
 #include "text/unique_fd.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -258,28 +260,60 @@ bool ask_running_copy(const sockaddr_un &address, const std::string &activation_
 
 } // namespace
 
+// Which file a name stood for when this copy made it.
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+namespace
+{
+
+std::optional<file_identity> identity_at(const std::string &path)
+{
+    struct stat status = {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return file_identity{status.st_dev, status.st_ino};
+}
+
+// Whether the name still stands for the file this copy made. A clean-up of the runtime folder may
+// have removed it while this copy ran, and a later start then made its own under the same name.
+bool still_made_by_this_copy(const std::string &path, const file_identity &made)
+{
+    const std::optional<file_identity> now = identity_at(path);
+    return now && now->device == made.device && now->inode == made.inode;
+}
+
+} // namespace
+
 // The socket the only copy listens on. Its name goes with it, so that a later start finds nobody
-// to ask and waits for the lock instead.
+// to ask and waits for the lock instead; but only while it is this copy's own socket, never one
+// that another copy made after a clean-up removed this one's.
 struct listening_socket {
     unique_fd socket;
     std::string path;
+    file_identity made;
 
     ~listening_socket()
     {
-        if (socket.is_open())
+        if (socket.is_open() && still_made_by_this_copy(path, made))
             ::unlink(path.c_str());
     }
 };
 
 struct held_session {
+    session_files files;
     unique_fd lock; // exclusive for as long as it is open
+    file_identity lock_made;
     std::shared_ptr<listening_socket> listener;
 };
 
 namespace
 {
 
-std::shared_ptr<listening_socket> listen_on(const session_files &files)
+// Empty when it cannot be made, with the reason in why_not.
+std::shared_ptr<listening_socket> listen_on(const session_files &files, std::string &why_not)
 {
     unique_fd made = unix_stream_socket();
     // A copy that was killed leaves its socket's name behind: the lock tells that it is gone.
@@ -287,58 +321,153 @@ std::shared_ptr<listening_socket> listen_on(const session_files &files)
     if (!made.is_open() ||
         ::bind(made.get(), reinterpret_cast<const sockaddr *>(&files.socket_address),
                sizeof files.socket_address) != 0) {
-        say_check_failed(failure_at(files.socket_path));
+        why_not = failure_at(files.socket_path);
         return nullptr;
     }
     auto listener = std::make_shared<listening_socket>();
     listener->socket = std::move(made);
     listener->path = files.socket_path;
-    if (::listen(listener->socket.get(), most_requests_at_once) != 0) {
-        say_check_failed(failure_at(files.socket_path));
+    // Made just now, under the lock: no other copy may have put its own in its place yet.
+    const std::optional<file_identity> identity = identity_at(files.socket_path);
+    if (identity)
+        listener->made = *identity;
+    if (!identity || ::listen(listener->socket.get(), most_requests_at_once) != 0) {
+        why_not = failure_at(files.socket_path);
         return nullptr;
     }
     return listener;
 }
 
 // The lock file itself, never what a link in its place leads to: anything but a plain file at its
-// name means that the check cannot be made.
-unique_fd open_lock_file(const std::string &path)
+// name means that the check cannot be made. Empty, with the reason in why_not, when it cannot be
+// opened.
+unique_fd open_lock_file(const std::string &path, file_identity &made, std::string &why_not)
 {
     unique_fd lock(::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    struct stat status {
-    };
+    struct stat status = {};
     if (!lock.is_open() && errno == ELOOP) {
-        say_check_failed(path + " is a link");
+        why_not = path + " is a link";
     } else if (!lock.is_open() || ::fstat(lock.get(), &status) != 0) {
-        say_check_failed(failure_at(path));
+        why_not = failure_at(path);
     } else if (!S_ISREG(status.st_mode)) {
-        say_check_failed(path + " is not a plain file");
+        why_not = path + " is not a plain file";
     } else {
+        made = {status.st_dev, status.st_ino};
         return lock;
     }
     return unique_fd();
 }
 
-lock_attempt try_lock(held_session &held, const session_files &files)
+// Takes the lock without waiting, with the reason in why_not when it fails for any other reason
+// than another copy holding it.
+lock_attempt lock_without_waiting(const unique_fd &lock, const std::string &path,
+                                  std::string &why_not)
 {
-    if (!held.lock.is_open()) {
-        held.lock = open_lock_file(files.lock_path);
-        if (!held.lock.is_open())
-            return lock_attempt::failed;
-    }
-    if (::flock(held.lock.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK || errno == EINTR)
-            return lock_attempt::held_elsewhere;
-        say_check_failed(failure_at(files.lock_path));
-        return lock_attempt::failed;
-    }
-    held.listener = listen_on(files);
-    if (!held.listener) {
+    if (::flock(lock.get(), LOCK_EX | LOCK_NB) == 0)
+        return lock_attempt::taken;
+    if (errno == EWOULDBLOCK || errno == EINTR)
+        return lock_attempt::held_elsewhere;
+    why_not = failure_at(path);
+    return lock_attempt::failed;
+}
+
+lock_attempt try_lock(held_session &held)
+{
+    std::string why_not;
+    if (!held.lock.is_open())
+        held.lock = open_lock_file(held.files.lock_path, held.lock_made, why_not);
+    lock_attempt attempt = lock_attempt::failed;
+    if (held.lock.is_open())
+        attempt = lock_without_waiting(held.lock, held.files.lock_path, why_not);
+    if (attempt == lock_attempt::taken) {
+        held.listener = listen_on(held.files, why_not);
         // Later starts could not reach this copy, so it does not keep them waiting either.
-        held.lock = unique_fd();
-        return lock_attempt::failed;
+        if (!held.listener) {
+            held.lock = unique_fd();
+            attempt = lock_attempt::failed;
+        }
     }
-    return lock_attempt::taken;
+    if (attempt == lock_attempt::failed)
+        say_check_failed(why_not);
+    return attempt;
+}
+
+// Listens for later starts on the socket until the window is closed or the socket is replaced: the
+// notifier, a child of the window, is the socket's only owner.
+QSocketNotifier *answer_on(std::shared_ptr<listening_socket> listener, QWidget *window)
+{
+    auto *listening =
+        new QSocketNotifier(qintptr(listener->socket.get()), QSocketNotifier::Read, window);
+    auto state = std::make_shared<listener_state>(listener_state{listening, window});
+    QObject::connect(listening, &QSocketNotifier::activated, listening,
+                     [listener, state] { accept_waiting(state); });
+    return listening;
+}
+
+// The running copy's hold on the session while its window is open: the socket it answers on, and
+// a watch on the names of the lock and the socket.
+struct kept_session {
+    std::shared_ptr<held_session> held;
+    QWidget *window;
+    QSocketNotifier *listening;
+    file_identity socket_made;
+    QFileSystemWatcher *watcher;
+};
+
+void watch_session_files(const kept_session &kept)
+{
+    if (!kept.watcher->files().isEmpty())
+        kept.watcher->removePaths(kept.watcher->files());
+    kept.watcher->addPaths({QFile::decodeName(kept.held->files.lock_path.c_str()),
+                            QFile::decodeName(kept.held->files.socket_path.c_str())});
+}
+
+// The lock on a new lock file, once the one this copy held has gone from its name.
+bool take_new_lock(held_session &held, std::string &why_not)
+{
+    file_identity made;
+    unique_fd lock = open_lock_file(held.files.lock_path, made, why_not);
+    if (!lock.is_open())
+        return false;
+    const lock_attempt attempt = lock_without_waiting(lock, held.files.lock_path, why_not);
+    if (attempt == lock_attempt::held_elsewhere)
+        why_not = "another copy has taken the lock";
+    if (attempt != lock_attempt::taken)
+        return false;
+    held.lock = std::move(lock);
+    held.lock_made = made;
+    return true;
+}
+
+// A clean-up of the runtime folder may remove the lock and the socket while this copy runs: it
+// makes them again, so that a later start still finds it rather than opening a window of its own.
+// Where another copy has taken the lock meanwhile, this one leaves the files to it and stops
+// watching; it never removes them.
+void keep_session_files(kept_session &kept)
+{
+    held_session &held = *kept.held;
+    const bool lock_kept = still_made_by_this_copy(held.files.lock_path, held.lock_made);
+    const bool socket_kept = still_made_by_this_copy(held.files.socket_path, kept.socket_made);
+    std::string why_not;
+    if (!lock_kept && !take_new_lock(held, why_not)) {
+        say("the session's lock is gone and cannot be made again (" + why_not +
+            "); later starts will not find this copy");
+        kept.watcher->deleteLater();
+        return;
+    }
+    if (!socket_kept) {
+        std::shared_ptr<listening_socket> listener = listen_on(held.files, why_not);
+        if (!listener) {
+            say("the session's socket is gone and cannot be made again (" + why_not +
+                "); later starts will not find this copy");
+            kept.watcher->deleteLater();
+            return;
+        }
+        kept.socket_made = listener->made;
+        kept.listening->deleteLater();
+        kept.listening = answer_on(std::move(listener), kept.window);
+    }
+    watch_session_files(kept);
 }
 
 } // namespace
@@ -361,8 +490,9 @@ session_lock lock_session_or_hand_over(const session_place &place)
     if (!files)
         return {};
     auto held = std::make_shared<held_session>();
+    held->files = *files;
     const start_outcome outcome = check_session({
-        [&] { return try_lock(*held, *files); },
+        [&] { return try_lock(*held); },
         [&] { return ask_running_copy(files->socket_address, place.activation_token); },
         pause_until(std::chrono::steady_clock::now() + longest_wait_for_running_copy),
     });
@@ -374,12 +504,11 @@ void answer_later_starts(session_lock &lock, QWidget *window)
 {
     if (!lock.held || !lock.held->listener)
         return;
-    // The notifier, a child of the window, is the socket's only owner from now on: the socket
-    // closes with the window.
-    std::shared_ptr<listening_socket> listener = std::move(lock.held->listener);
-    auto *listening =
-        new QSocketNotifier(qintptr(listener->socket.get()), QSocketNotifier::Read, window);
-    auto state = std::make_shared<listener_state>(listener_state{listening, window});
-    QObject::connect(listening, &QSocketNotifier::activated, listening,
-                     [listener, state] { accept_waiting(state); });
+    const file_identity socket_made = lock.held->listener->made;
+    QSocketNotifier *listening = answer_on(std::move(lock.held->listener), window);
+    auto kept = std::make_shared<kept_session>(
+        kept_session{lock.held, window, listening, socket_made, new QFileSystemWatcher(window)});
+    watch_session_files(*kept);
+    const auto on_change = [kept] { keep_session_files(*kept); };
+    QObject::connect(kept->watcher, &QFileSystemWatcher::fileChanged, kept->watcher, on_change);
 }

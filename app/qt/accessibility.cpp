@@ -1,8 +1,8 @@
 #include "accessibility.h"
 
 #include "app/accessible_names.h"
-#include "app/linux/qt_text.h"
 #include "app/qt/window_widgets.h"
+#include "app/qt_text/qt_text.h"
 #include "app/widget_table.h"
 
 #include <QWidget>

@@ -2,13 +2,14 @@
 #include "app/linux/desktop_warning.h"
 #include "app/linux/display_platform.h"
 #include "app/linux/keep_awake.h"
-#include "app/linux/qt_text.h"
+#include "app/linux/menu_start.h"
 #include "app/linux/session_lock.h"
 #include "app/qt/after_first_frame.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
 #include "app/qt/settings_entries.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/ticker.h"
 #include "settings/settings_store.h"
@@ -20,6 +21,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before the settings file is looked for in the working folder.
+    enter_home_folder_if_asked(argc, argv);
     if (!choose_display_platform())
         return 1;
 
@@ -47,7 +50,7 @@ int main(int argc, char *argv[])
     // The desktop's notification in the count's last minute, made then, when the window has its
     // icon; it outlives the ticker too.
     desktop_warning warning([window = ui.window] { return window->windowIcon(); },
-                            answers_in_window(ui.window, status_entry));
+                            answers_in_window(ui.window, status_entry, status_line));
     warn_before_shutdown(status_line, warning);
 
     // Its first turn waits in the queue until the event loop runs; leaving main stops and joins it.

@@ -1,10 +1,10 @@
 #include "main_window.h"
 
-#include "app/linux/qt_text.h"
 #include "app/qt/accessibility.h"
 #include "app/qt/assets_folder.h"
 #include "app/qt/pictures.h"
 #include "app/qt/settings_entries.h"
+#include "app/qt_text/qt_text.h"
 #include "app/widget_table.h"
 
 #include <QGuiApplication>

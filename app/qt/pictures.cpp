@@ -1,7 +1,7 @@
 #include "pictures.h"
 
-#include "app/linux/qt_text.h"
 #include "app/qt/assets_folder.h"
+#include "app/qt_text/qt_text.h"
 #include "text/diagnostic_line.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "settings_entries.h"
 
-#include "app/linux/qt_text.h"
+#include "app/linux/program_change.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/set_action.h"
 #include "settings/settings_file.h"
 #include "settings/settings_store.h"
@@ -20,7 +21,8 @@ void on_set_clicked(QLineEdit *hours_entry, QLineEdit *minutes_entry, QLineEdit 
 {
     const set_outcome set =
         decide_set(to_u16string(hours_entry->text()), to_u16string(minutes_entry->text()));
-    status_line->setText(to_qstring(set.status_text));
+    const auto show_status = [&] { status_line->setText(to_qstring(set.status_text)); };
+    change_as_program(status_line, show_status);
     if (set.stored_seconds)
         save_settings(to_u16string(settings_path), *set.stored_seconds);
 }

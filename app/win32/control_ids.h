@@ -19,3 +19,7 @@ constexpr int control_id(window_part role)
 
 // The window class of the main window.
 inline constexpr wchar_t main_window_class[] = L"shutdown_timer_window";
+// The window class of the hidden window that owns the notification area's icon, and the icon's
+// id among that window's icons.
+inline constexpr wchar_t tray_owner_class[] = L"shutdown_timer_tray";
+inline constexpr unsigned int tray_icon_id = 1;

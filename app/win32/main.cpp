@@ -6,6 +6,7 @@
 #include "app/win32/settings_entries.h"
 #include "app/win32/tray_warning.h"
 #include "app/win32/win32_status_line.h"
+#include "countdown/postponement.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/ticker.h"
 #include "settings/settings_store.h"
@@ -37,15 +38,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show_command)
         win32_status_line_host(ui, hold_off_idle_sleep(set_thread_execution_state));
     // The notification area's icon while the window is minimised, and its balloon in the count's
     // last minute; it outlives the ticker.
-    tray_warning warning(ui);
+    // 推迟10分钟 rewrites the line through the ticker's view of it, as a turn does.
+    const auto postpone = [status_line] { return postpone_count(status_line); };
+    tray_warning warning(ui, postpone);
     warn_before_shutdown(status_line, warning);
     stand_in_for_window(ui, warning);
     countdown_ticker ticker_thread(status_line, shut_down_with_command(run_in_command_processor));
     ticker_thread.start();
 
     show_main_window(ui, show_command);
+    // The loop ends with the window, also when a menu open at the close took the quit message into
+    // its own modal loop.
     MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+    while (!ui.closing && GetMessageW(&message, nullptr, 0, 0) > 0)
         dispatch_message(ui, message);
     return 0;
 }

@@ -116,7 +116,8 @@ void on_click(main_window &ui, int id)
     }
 }
 
-// The status line tells of each change to its text, the program's own among them.
+// The status line tells of each change to its text, the program's own among them, and of each
+// step of an input method's composition, which is the user's.
 void on_status_line_change(main_window &ui, HWND line)
 {
     if (!program_is_changing(line))
@@ -152,6 +153,9 @@ LRESULT colour_entry(const main_window &ui, HDC entry)
 void on_destroy(main_window &ui)
 {
     ui.closing = true;
+    // A close can come while a menu is open, the icon's or the caption's (Task Manager's "End
+    // task" sends one): the menu ends with the window rather than stay open without it.
+    EndMenu();
     if (ui.line_gone)
         ui.line_gone();
     PostQuitMessage(0);
@@ -174,6 +178,10 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
     switch (message) {
     case run_turns_message:
         ui->turns.run_waiting();
+        return 0;
+    case composition_message:
+        if (LOWORD(wparam) == control_id(window_part::status_line))
+            on_status_line_change(*ui, HWND(lparam));
         return 0;
     case bring_forward_message:
         bring_forward(window);

@@ -1,5 +1,6 @@
 #include "text_entry.h"
 
+#include "app/win32/window_messages.h"
 #include "text/wide_text.h"
 
 namespace
@@ -9,6 +10,21 @@ constexpr wchar_t control_a = 0x01;
 
 // The entry's property while the program itself changes its text.
 constexpr wchar_t program_change[] = L"shutdown_timer_program_change";
+// The entry's property while an input method's composition is open in it.
+constexpr wchar_t composition_open[] = L"shutdown_timer_composition_open";
+
+// Follows an input method's composition in the entry and tells the window of each step. The
+// EDIT shows the composition itself (Wine's within its text), and a rewrite would wipe it.
+void follow_composition(HWND entry, UINT message)
+{
+    if (message == WM_IME_STARTCOMPOSITION)
+        SetPropW(entry, composition_open, HANDLE(1));
+    else if (message == WM_IME_ENDCOMPOSITION || (message == WM_KILLFOCUS && is_composing(entry)))
+        RemovePropW(entry, composition_open);
+    else if (message != WM_IME_COMPOSITION)
+        return;
+    SendMessageW(GetParent(entry), composition_message, WPARAM(GetDlgCtrlID(entry)), LPARAM(entry));
+}
 
 // The EDIT of older Windows has no Ctrl+A, and beeps at the character it makes. Classic
 // subclassing, the EDIT's own procedure kept in the entry's user data: SetWindowSubclass would
@@ -24,7 +40,12 @@ LRESULT CALLBACK select_all_on_ctrl_a(HWND entry, UINT message, WPARAM wparam,
     }
     if (message == WM_CHAR && wparam == control_a)
         return 0;
-    return CallWindowProcW(edit_procedure, entry, message, wparam, lparam);
+    if (message == WM_NCDESTROY)
+        RemovePropW(entry, composition_open);
+    const LRESULT result = CallWindowProcW(edit_procedure, entry, message, wparam, lparam);
+    // After the EDIT has taken the step, so that the window sees the text it leaves.
+    follow_composition(entry, message);
+    return result;
 }
 
 void select_all_with_ctrl_a(HWND entry)
@@ -74,4 +95,9 @@ void change_as_program(HWND entry, const std::function<void()> &change)
 bool program_is_changing(HWND entry)
 {
     return GetPropW(entry, program_change) != nullptr;
+}
+
+bool is_composing(HWND entry)
+{
+    return GetPropW(entry, composition_open) != nullptr;
 }

@@ -1,10 +1,13 @@
 #include "tray_warning.h"
 
+#include "app/warning_body.h"
 #include "app/warning_texts.h"
 #include "app/win32/bring_forward.h"
+#include "app/win32/control_ids.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/text_entry.h"
 #include "app/win32/window_messages.h"
+#include "countdown/shutdown_clock.h"
 #include "text/diagnostic_line.h"
 #include "text/wide_text.h"
 
@@ -15,34 +18,37 @@
 namespace
 {
 
-// The hidden window that owns the icon and its menu. A top-level window of its own, not the main
-// window: the menu needs a window in front to close when the user clicks elsewhere, and the main
-// window is not to come forward for it; and unlike a message-only window it is told when the
-// session ends.
-constexpr wchar_t owner_class[] = L"shutdown_timer_tray";
-constexpr UINT icon_id = 1;
-
 // The menu's items.
 enum menu_item : UINT {
     cancel_item = 1,
     show_item,
+    postpone_item,
 };
 
 LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
 
-HWND make_owner(void *area)
+// The hidden window that owns the icon and its menu. A top-level window of its own, not the main
+// window: the menu needs a window in front to close when the user clicks elsewhere, and the main
+// window is not to come forward for it; and unlike a message-only window it is told when the
+// session ends, and hears the shell announce a new notification area to every top-level window.
+HWND make_owner(void *area, UINT area_created)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW owner_window_class{};
     owner_window_class.cbSize = sizeof owner_window_class;
     owner_window_class.lpfnWndProc = owner_procedure;
     owner_window_class.hInstance = instance;
-    owner_window_class.lpszClassName = owner_class;
+    owner_window_class.lpszClassName = tray_owner_class;
     // A second warning in the same process, as in the tests, finds the class there already.
     if (!RegisterClassExW(&owner_window_class) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
-    return CreateWindowExW(0, owner_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance,
-                           area);
+    const HWND owner = CreateWindowExW(0, tray_owner_class, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                       nullptr, instance, area);
+    // Run as administrator, the program would not hear the announcement from Explorer, which runs
+    // with the user's own rights, unless it lets that message through.
+    if (owner)
+        ChangeWindowMessageFilterEx(owner, area_created, MSGFLT_ALLOW, nullptr);
+    return owner;
 }
 
 // Copies as much of the text as the field holds, with its terminating null.
@@ -80,8 +86,11 @@ BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data)
 }
 
 struct tray_warning::notification_area {
-    notification_area(const main_window &ui, notify_icon_function notify)
-        : ui(ui), notify(std::move(notify))
+    notification_area(const main_window &ui, std::function<bool()> postpone_count,
+                      notify_icon_function notify,
+                      std::function<std::chrono::system_clock::time_point()> now)
+        : ui(ui), postpone_count(std::move(postpone_count)), notify(std::move(notify)),
+          now(std::move(now))
     {
     }
 
@@ -93,7 +102,12 @@ struct tray_warning::notification_area {
     }
 
     const main_window &ui;
+    const std::function<bool()> postpone_count;
     const notify_icon_function notify;
+    const std::function<std::chrono::system_clock::time_point()> now;
+    // Sent by the shell to every top-level window when its notification area is made: at its
+    // start, and again after Explorer restarts, when the new area holds none of the old icons.
+    const UINT area_created = RegisterWindowMessageW(L"TaskbarCreated");
     HWND owner = nullptr;    // made with the first icon: most runs never show one
     bool shown = false;      // the icon is in the notification area
     bool minimised = false;  // the icon stands for the window
@@ -106,7 +120,7 @@ struct tray_warning::notification_area {
         NOTIFYICONDATAW data{};
         data.cbSize = sizeof data;
         data.hWnd = owner;
-        data.uID = icon_id;
+        data.uID = tray_icon_id;
         return data;
     }
 
@@ -142,12 +156,19 @@ struct tray_warning::notification_area {
             remove_icon();
     }
 
-    // The tip is the status line's text: changed when that changes, and only then.
+    // The status line's text with the clock time of its shutdown.
+    std::u16string with_clock(const std::u16string &line_text) const
+    {
+        return warning_body(line_text, shutdown_local_time(line_text, now()));
+    }
+
+    // The tip is the status line's text with the clock time: changed when that changes, and only
+    // then.
     void follow_status_line()
     {
         if (!shown)
             return;
-        const std::u16string text = entry_text(ui.control(window_part::status_line));
+        const std::u16string text = with_clock(entry_text(ui.control(window_part::status_line)));
         if (text == tip)
             return;
         NOTIFYICONDATAW data = icon_data();
@@ -162,7 +183,7 @@ struct tray_warning::notification_area {
     void add_icon(const std::u16string *balloon)
     {
         if (!owner)
-            owner = make_owner(this);
+            owner = make_owner(this, area_created);
         if (!owner) {
             not_shown();
             return;
@@ -171,16 +192,20 @@ struct tray_warning::notification_area {
         data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
         data.uCallbackMessage = icon_message;
         data.hIcon = ui.small_icon.get();
-        const std::u16string text = entry_text(ui.control(window_part::status_line));
+        const std::u16string text = with_clock(entry_text(ui.control(window_part::status_line)));
         copy_text(data.szTip, text);
         if (balloon) {
             data.uFlags |= NIF_INFO;
             copy_text(data.szInfoTitle, warning_texts::title);
-            copy_text(data.szInfo, *balloon);
+            copy_text(data.szInfo,
+                      with_clock(*balloon).append(u"\n").append(warning_texts::menu_hint));
             data.dwInfoFlags = NIIF_USER | NIIF_LARGE_ICON;
             data.hBalloonIcon = ui.large_icon.get();
         }
-        if (!notify(NIM_ADD, &data)) {
+        // An add fails too for an icon that the area holds already: when Windows announces the
+        // area after a change of the taskbar's DPI, or after an add that timed out on a busy
+        // Explorer but went through. That icon is brought up to date in place.
+        if (!notify(NIM_ADD, &data) && !notify(NIM_MODIFY, &data)) {
             not_shown();
             return;
         }
@@ -211,8 +236,24 @@ struct tray_warning::notification_area {
         notify(NIM_DELETE, &data);
     }
 
+    // A new notification area has none of the old icons, and one that took none before may take
+    // them now: the icon that is needed is added, the warning's with its balloon of the seconds
+    // left.
+    void on_area_created()
+    {
+        if (!minimised && !warning_on)
+            return;
+        shown = false;
+        const std::u16string line = entry_text(ui.control(window_part::status_line));
+        add_icon(warning_on ? &line : nullptr);
+    }
+
     bool handle(UINT message, WPARAM wparam, LPARAM lparam)
     {
+        if (area_created && message == area_created) {
+            on_area_created();
+            return true;
+        }
         switch (message) {
         case icon_message:
             on_icon_event(LOWORD(lparam), wparam);
@@ -250,8 +291,11 @@ struct tray_warning::notification_area {
     void show_menu(int x, int y) const
     {
         const unique_menu menu(CreatePopupMenu());
-        if (warning_on)
+        if (warning_on) {
             AppendMenuW(menu.get(), MF_STRING, cancel_item, to_wide(warning_texts::cancel).c_str());
+            AppendMenuW(menu.get(), MF_STRING, postpone_item,
+                        to_wide(warning_texts::postpone).c_str());
+        }
         AppendMenuW(menu.get(), MF_STRING, show_item, to_wide(warning_texts::show).c_str());
         SetMenuDefaultItem(menu.get(), show_item, FALSE);
         // A menu whose owner is not in front stays open after a click elsewhere; and without a
@@ -263,9 +307,12 @@ struct tray_warning::notification_area {
         PostMessageW(owner, WM_NULL, 0, 0);
     }
 
-    // A count that stopped or was replaced while the menu was open is not cancelled.
+    // A count that stopped or was replaced while the menu was open is not cancelled, nor put off.
+    // 推迟10分钟 leaves the window where it is.
     void on_menu_choice(UINT item)
     {
+        if (item == postpone_item && warning_on && postpone_count())
+            withdraw();
         if (item == cancel_item && warning_on)
             clear_entry(ui.control(window_part::status_line));
         if (item == cancel_item || item == show_item)
@@ -300,8 +347,11 @@ LRESULT CALLBACK owner_procedure(HWND owner, UINT message, WPARAM wparam, LPARAM
 
 } // namespace
 
-tray_warning::tray_warning(const main_window &ui, notify_icon_function notify)
-    : area(std::make_unique<notification_area>(ui, std::move(notify)))
+tray_warning::tray_warning(const main_window &ui, std::function<bool()> postpone_count,
+                           notify_icon_function notify,
+                           std::function<std::chrono::system_clock::time_point()> now)
+    : area(std::make_unique<notification_area>(ui, std::move(postpone_count), std::move(notify),
+                                               std::move(now)))
 {
 }
 

@@ -3,6 +3,7 @@
 #include "app/win32/window_state.h"
 #include "countdown/ticker.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,15 +20,22 @@ BOOL shell_notify_icon(DWORD message, NOTIFYICONDATAW *data);
 // The program's icon in the notification area, made, used and destroyed on the GUI thread, after
 // the window and before the ticker. It stands for the window while that is minimised (a tool
 // window has no task-bar button), and carries the warning before the shutdown in the count's last
-// minute: a balloon "即将关机" with the status line's text. Its tip is the status line's text. A
-// click on the balloon or on the icon brings the window forward, restored if minimised; the icon's
-// menu offers 显示, and while the warning is on 取消关机, which stops the count as clearing the
-// status line does. It goes when the window is restored and no warning is on. Where the
-// notification area takes no icon, the count goes on all the same.
+// minute: a balloon "即将关机" with the status line's text, the clock time of the shutdown (as it
+// is when the balloon shows) and where its buttons are. Its tip is the status line's text with the
+// clock time. A click on the balloon or on the icon brings the window forward, restored if
+// minimised; the icon's menu offers 显示, and while the warning is on 取消关机, which stops the
+// count as clearing the status line does, and 推迟10分钟, which puts the count off and takes the
+// warning away until the count's new last minute. It goes when the window is restored and no
+// warning is on. Where the notification area takes no icon, the count goes on all the same.
 class tray_warning
 {
   public:
-    explicit tray_warning(const main_window &ui, notify_icon_function notify = shell_notify_icon);
+    // postpone_count puts the count off through the ticker's view of the line, false where the
+    // line holds no running count; now is the time the clock time is counted from.
+    tray_warning(const main_window &ui, std::function<bool()> postpone_count,
+                 notify_icon_function notify = shell_notify_icon,
+                 std::function<std::chrono::system_clock::time_point()> now =
+                     std::chrono::system_clock::now);
     ~tray_warning(); // removes the icon
     tray_warning(const tray_warning &) = delete;
     tray_warning &operator=(const tray_warning &) = delete;

@@ -14,6 +14,13 @@ inline constexpr LRESULT brought_forward_answer = 1;
 // The notification area's icon tells its owner of its clicks and of its balloon's.
 inline constexpr UINT icon_message = WM_APP + 3;
 
+// An entry tells its parent that an input method's composition in it began, changed or ended:
+// WPARAM is the entry's control id, LPARAM the entry.
+inline constexpr UINT composition_message = WM_APP + 4;
+
 static_assert(run_turns_message != bring_forward_message && run_turns_message != icon_message &&
-                  bring_forward_message != icon_message,
+                  run_turns_message != composition_message &&
+                  bring_forward_message != icon_message &&
+                  bring_forward_message != composition_message &&
+                  icon_message != composition_message,
               "each of the program's window messages has a value of its own");

@@ -3,7 +3,7 @@
 #include "app/widget_table.h"
 #include "app/win32/gdi_handles.h"
 #include "app/win32/pictures.h"
-#include "countdown/work_queue.h"
+#include "app/work_queue.h"
 
 #include <array>
 #include <chrono>

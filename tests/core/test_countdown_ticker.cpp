@@ -1,6 +1,7 @@
 #include "core_test.h"
 #include "fake_status_line.h"
 
+#include "countdown/postponement.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 
@@ -234,6 +235,27 @@ TEST_CASE_FIXTURE(ticker_on_fake_line, "the warning before the shutdown follows 
                                      u"29秒后关机", u"withdrawn", u"2秒后关机", u"withdrawn"});
 }
 
+// 推迟10分钟 on the warning at 60: the line is rewritten at once, the next turn counts on from 660
+// and takes the warning back, the count never stops running in between, and the same count warns
+// again when it shows 60 once more.
+TEST_CASE_FIXTURE(ticker_on_fake_line, "a postponed count warns again in its new last minute")
+{
+    line.text = u"61";
+    REQUIRE(line.run_until([&] { return !line.warnings.empty(); }));
+    CHECK(line.text == u"60秒后关机");
+
+    CHECK(postpone_count(line.host()));
+    CHECK(line.text == u"660秒后关机");
+    REQUIRE(line.run_until([&] { return line.text == u"659秒后关机"; }));
+    CHECK(line.warnings == told_list{u"60秒后关机", u"withdrawn"});
+
+    REQUIRE(line.run_until([&] { return line.warnings.size() == 3; }));
+    CHECK(line.warnings == told_list{u"60秒后关机", u"withdrawn", u"60秒后关机"});
+    CHECK(line.text == u"60秒后关机");
+    CHECK(requests.count() == 0);
+    CHECK(line.told == told_list{u"runs"});
+}
+
 namespace
 {
 
@@ -331,7 +353,7 @@ TEST_CASE("what is left in the line once the user has finished")
         std::size_t requests;
     } cases[] = {
         {"a typed 0 asks once", u"0", u"0", 1},
-        {"a typed negative count asks once", u"-5", u"-5", 1},
+        {"a typed negative count is a typo", u"-5", std::u16string(bad_count_text), 0},
         {"a cleared line turns idle", u"", std::u16string(idle_text), 0},
         {"letters turn bad", u"ab", std::u16string(bad_count_text), 0},
     };

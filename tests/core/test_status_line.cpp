@@ -54,7 +54,9 @@ TEST_CASE("one turn of the status line, and whether a count runs after it")
         {"count goes down", u"3秒后关机", u"2秒后关机", false, true},
         {"one goes to zero", u"1秒后关机", u"0秒后关机", false, true},
         {"zero shuts down", u"0秒后关机", std::nullopt, true, false},
-        {"negative shuts down", u"-5秒后关机", std::nullopt, true, false},
+        {"negative is a typo", u"-5秒后关机", bad, false, false},
+        {"bare negative is a typo", u"-30", bad, false, false},
+        {"negative zero shuts down", u"-0", std::nullopt, true, false},
         {"bare number", u"10", u"9秒后关机", false, true},
         {"bare zero shuts down", u"0", std::nullopt, true, false},
         {"spaces around the number", u" 7 秒后关机", u"6秒后关机", false, true},
@@ -71,8 +73,7 @@ TEST_CASE("one turn of the status line, and whether a count runs after it")
         {"idle text with its x deleted", idle.substr(1), bad, false, false},
         {"huge count is clamped, not wrapped", u"99999999999999999999秒后关机",
          u"9223372036854775806秒后关机", false, true},
-        {"hugely negative count shuts down", u"-99999999999999999999秒后关机", std::nullopt, true,
-         false},
+        {"hugely negative count is a typo", u"-99999999999999999999秒后关机", bad, false, false},
         {"failure text stays", std::u16string(shutdown_failed_text), std::nullopt, false, false},
         {"failure text with more typed in", u"关机失败5", bad, false, false},
     };
@@ -91,7 +92,7 @@ TEST_CASE("a count runs down to the shutdown")
     const struct {
         std::int64_t start;
         int turns;
-    } cases[] = {{3, 4}, {1, 2}, {0, 1}, {-5, 1}, {120, 121}};
+    } cases[] = {{3, 4}, {1, 2}, {0, 1}, {120, 121}};
     for (const auto &row : cases) {
         CAPTURE(row.start);
         std::u16string line = countdown_text(row.start);
@@ -120,7 +121,7 @@ TEST_CASE("turns after a count has asked for the shutdown")
         bool shut_down;
     } cases[] = {
         {"its last count stays", u"0秒后关机", u"0秒后关机", std::nullopt, false},
-        {"a typed count stays", u"-5", u"-5", std::nullopt, false},
+        {"a typed count stays", u"0", u"0", std::nullopt, false},
         {"a new count runs", u"0秒后关机", u"5", u"4秒后关机", false},
         {"a new count of zero asks", u"0秒后关机", u"0", std::nullopt, true},
         {"the same number written otherwise asks", u"0秒后关机", u"0秒后关机 ", std::nullopt, true},

@@ -136,6 +136,29 @@ def counts_down_unannounced(listener, status_line, turns):
     return seen
 
 
+def counts_from(status_line, start):
+    """Whether the line counts down from the given number, ten turns at the most."""
+    text = text_of(status_line)
+    count = text[:-len("秒后关机")]
+    return text.endswith("秒后关机") and count.isdigit() and start - 10 <= int(count) < start
+
+
+def enter_slowly_over_a_count(status_line, work):
+    """Enters 100 as dictation and switch access do, through AT-SPI's EditableText, 1.3 s from
+    one character to the next, over a running count: the count waits for the whole number."""
+    editable = status_line.queryEditableText()
+    editable.setTextContents("600")
+    pump_until(lambda: counts_from(status_line, 600), 30, "the count from 600")
+    editable.setTextContents("1")
+    for position in (1, 2):
+        time.sleep(1.3)
+        editable.insertText(position, "0", 1)
+    pump_until(lambda: counts_from(status_line, 100), 30, "the count from 100")
+    calls = os.path.join(work, os.pardir, "calls.log")
+    check(not os.path.exists(calls) or os.path.getsize(calls) == 0,
+          "the shutdown was asked for while 100 was entered")
+
+
 def run(program, work):
     with open(os.path.join(work, "关机.txt"), "w", encoding="ascii") as settings:
         settings.write("time=7200")
@@ -180,6 +203,9 @@ def run(program, work):
         xdotool("key", "End")
         xdotool("type", "0")
         pump_until(lambda: listener.text_changes_of("剩余秒数"), 30, "the typed text reported")
+
+        print("A count entered through EditableText, a character at a time, waits for the entry")
+        enter_slowly_over_a_count(status_line, work)
 
         print("Tab goes on to close and minimise and round to the hours; Space on close ends it")
         press(listener, "Tab", "push button", "关闭")

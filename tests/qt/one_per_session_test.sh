@@ -93,6 +93,42 @@ for round in 1 2 3 4 5; do
     stop_program
 done
 
+lock="$XDG_RUNTIME_DIR/shutdown-timer.lock"
+socket="$XDG_RUNTIME_DIR/shutdown-timer.socket"
+session_files_back() { [[ -f "$lock" && -S "$socket" ]]; }
+
+echo "A clean-up removes the lock and the socket under a running copy: it makes them again"
+start_program "$program"
+rm "$lock" "$socket"
+wait_for 30 session_files_back || fail "the running copy did not make its lock and socket again"
+another_start "$work/elsewhere"
+[[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows"
+[[ ! -s "$work/stderr.log" ]] || fail "it said: $(cat "$work/stderr.log")"
+stop_program
+
+echo "A start that takes the new lock first opens a window; closing the first copy leaves its socket"
+start_program "$program"
+first=$pid
+first_window=$window
+# Stopped, the first copy cannot make them again before the next start makes its own.
+kill -STOP "$first"
+rm "$lock" "$socket"
+start_program "$program"
+second=$pid
+kill -CONT "$first"
+# The second window lies over the first, in the same place.
+xdotool windowraise "$first_window"
+window=$first_window
+click_close
+pid=$first
+wait_for 30 has_ended || fail "the first copy did not end on its close button"
+wait "$first" || fail "the first copy ended with $?"
+pid=$second
+[[ -S "$socket" ]] || fail "closing the first copy removed the second's socket"
+another_start "$work/elsewhere"
+[[ "$(visible_windows)" -eq 1 ]] || fail "$(visible_windows) windows"
+stop_program
+
 echo "Without a runtime folder the program starts all the same, and says why"
 env -u XDG_RUNTIME_DIR "$program" 2> "$work/stderr.log" &
 pid=$!

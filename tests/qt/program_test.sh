@@ -89,6 +89,32 @@ sleep 3
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 
+echo "Over a running count, a turn keeps the cursor and the selection, and a negative count is a typo"
+: > "$work/calls.log"
+start_program shutdown-timer
+type_into_status_line 600
+wait_for 30 runs_from 600 || fail "no count: '$(status_line_text)'"
+# The cursor after the first digit stays there through a turn: BackSpace takes that digit.
+xdotool key --window "$window" Home Right
+sleep 1.6
+xdotool key --window "$window" BackSpace
+wait_for 30 runs_from 100 || fail "BackSpace after a turn left '$(status_line_text)'"
+# xdotool would read a typed "-30" as an option: the minus goes as its key.
+type_into_status_line 30
+xdotool key --window "$window" Home minus
+wait_for 30 shows "xx秒后关机" || fail "a typed -30 left '$(status_line_text)'"
+sleep 3
+[[ $(calls) -eq 0 ]] || fail "a typed -30 asked for the shutdown: $(cat "$work/calls.log")"
+type_into_status_line 600
+wait_for 30 runs_from 600 || fail "no count: '$(status_line_text)'"
+# The whole line selected stays selected through a turn: what is typed next replaces it.
+xdotool key --window "$window" ctrl+a
+sleep 1.6
+xdotool type --window "$window" 10
+wait_for 30 runs_from 10 || fail "typed over a selection after a turn: '$(status_line_text)'"
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat "$work/calls.log")"
+stop_program
+
 echo "Closing during a count exits at once without a shutdown call"
 : > "$work/calls.log"
 start_program shutdown-timer

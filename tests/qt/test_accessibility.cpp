@@ -1,8 +1,8 @@
 #include "test_window_fixture.h"
 
-#include "app/linux/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 
 #include <QAccessible>
 #include <QApplication>

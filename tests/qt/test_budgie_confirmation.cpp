@@ -7,7 +7,7 @@
 #include "desktop_shutdown_fixture.h"
 #include "test_window_fixture.h"
 
-#include "app/linux/qt_text.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/status_line.h"
 
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 #include "test_window_fixture.h"
 
 #include "app/linux/desktop_warning.h"
-#include "app/linux/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
@@ -23,6 +23,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -34,18 +36,27 @@ namespace
 constexpr std::chrono::milliseconds slow_pause = 300ms;
 
 const QString capabilities_asked = QStringLiteral("GetCapabilities");
-const QString all_buttons = QStringLiteral("default,显示,cancel,取消关机");
+const QString all_buttons = QStringLiteral("cancel,取消关机,postpone,推迟10分钟,default,显示");
 const QString program_picture = QStringLiteral("image-data=64x64 ");
 
-// The stand-in's line for a warning: the program's name, no notification replaced, the icon's
-// name, the summary, the body, the buttons, the hints in the order of their names, and the
-// timeout, never.
-QString notified(const QString &body, uint id, const QString &buttons = all_buttons,
-                 const QString &icon = QString(), const QString &picture = program_picture)
+// The warnings' clock: 3 January 2027, 15:39:30, in UTC, the time zone of the tests (init).
+const std::chrono::system_clock::time_point warned_at =
+    std::chrono::system_clock::from_time_t(1798990770);
+std::chrono::system_clock::time_point warning_clock()
 {
-    return QStringLiteral("Notify 定时关机 0 \"%1\" 即将关机 %2 [%3] desktop-entry=shutdown-timer "
-                          "%4urgency=byte:2 0 -> %5")
-        .arg(icon, body, buttons, picture)
+    return warned_at;
+}
+
+// The stand-in's line for a warning: the program's name, no notification replaced, the icon's
+// name, the summary, the body (the count and the clock time of its shutdown), the buttons, the
+// hints in the order of their names, and the timeout, never.
+QString notified(const QString &count, const QString &clock, uint id,
+                 const QString &buttons = all_buttons, const QString &icon = QString(),
+                 const QString &picture = program_picture)
+{
+    return QStringLiteral("Notify 定时关机 0 \"%1\" 即将关机 %2，将于 %3 关机 [%4] "
+                          "desktop-entry=shutdown-timer %5urgency=byte:2 0 -> %6")
+        .arg(icon, count, clock, buttons, picture)
         .arg(id);
 }
 
@@ -55,18 +66,19 @@ QString closed(uint id)
 }
 
 // A count of 60 warns on its first turn, which shows 59.
-const QStringList warned_at_once{capabilities_asked, notified(QStringLiteral("59秒后关机"), 1)};
+const QStringList warned_at_once{
+    capabilities_asked, notified(QStringLiteral("59秒后关机"), QStringLiteral("15:40"), 1)};
 
 // The window with its ticker and warning, as the program wires them, with the given pause, a
-// command runner that only counts, and a record of the activation tokens the window was brought
-// forward with.
+// command runner that only counts, a record of the activation tokens the window was brought
+// forward with, and the warnings' clock standing at warned_at.
 struct warned_window {
     warned_window(const main_window &ui, std::chrono::milliseconds pause)
-        : ui(ui),
+        : ui(ui), host(qt_status_line_host(ui.entry(window_part::status_line))),
           warning([window = ui.window] { return window->windowIcon(); },
-                  recorded(answers_in_window(ui.window, ui.entry(window_part::status_line))))
+                  recorded(answers_in_window(ui.window, ui.entry(window_part::status_line), host)),
+                  warning_clock)
     {
-        status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
         warn_before_shutdown(host, warning);
         ticker = std::make_unique<countdown_ticker>(
             host, shut_down_with_command([commands = commands](const std::u16string &) {
@@ -93,6 +105,7 @@ struct warned_window {
     const main_window ui;
     const std::shared_ptr<std::atomic<int>> commands = std::make_shared<std::atomic<int>>(0);
     QList<QByteArray> tokens;
+    status_line_host host;
     desktop_warning warning; // outlives the ticker, which tells it
     std::unique_ptr<countdown_ticker> ticker;
 };
@@ -112,6 +125,7 @@ class test_desktop_warning : public QObject
     void what_the_warning_holds();
     void buttons_data();
     void buttons();
+    void postpone();
     void withdrawn_when_the_count_stops_data();
     void withdrawn_when_the_count_stops();
     void withdrawn_before_the_service_answers_data();
@@ -139,6 +153,8 @@ void test_desktop_warning::init()
     QVERIFY(QDir(work->path()).mkpath(QStringLiteral("data-home")));
     qputenv("XDG_DATA_HOME", work->filePath(QStringLiteral("data-home")).toUtf8());
     qputenv("XDG_DATA_DIRS", work->filePath(QStringLiteral("data-dirs")).toUtf8());
+    qputenv("TZ", "UTC0");
+    tzset();
 }
 
 void test_desktop_warning::cleanup()
@@ -161,7 +177,8 @@ void test_desktop_warning::warns_once_when_the_count_shows_60()
     counting.ui.entry(window_part::status_line)->setText(QStringLiteral("64"));
 
     QTRY_COMPARE_WITH_TIMEOUT(counting.commands_given(), 1, 30000);
-    const QStringList expected{capabilities_asked, notified(QStringLiteral("60秒后关机"), 1),
+    const QStringList expected{capabilities_asked,
+                               notified(QStringLiteral("60秒后关机"), QStringLiteral("15:40"), 1),
                                closed(1)};
     QTRY_COMPARE(log.lines(), expected);
     let_turns_pass(100ms, 5);
@@ -174,14 +191,15 @@ void test_desktop_warning::what_the_warning_holds_data()
     QTest::addColumn<bool>("icon_installed");
     QTest::addColumn<QString>("expected");
 
-    const QString body = QStringLiteral("59秒后关机");
+    const QString count = QStringLiteral("59秒后关机");
+    const QString clock = QStringLiteral("15:40");
     QTest::newRow("from the build folder: the icon's picture")
-        << QStringList() << false << notified(body, 1);
+        << QStringList() << false << notified(count, clock, 1);
     QTest::newRow("installed: the icon's name")
         << QStringList() << true
-        << notified(body, 1, all_buttons, QStringLiteral("shutdown-timer"), {});
-    QTest::newRow("a service without buttons")
-        << QStringList{QStringLiteral("--no-actions")} << false << notified(body, 1, QString());
+        << notified(count, clock, 1, all_buttons, QStringLiteral("shutdown-timer"), {});
+    QTest::newRow("a service without buttons") << QStringList{QStringLiteral("--no-actions")}
+                                               << false << notified(count, clock, 1, QString());
 }
 
 // A count set within its last minute warns on its first turn.
@@ -236,12 +254,42 @@ void test_desktop_warning::buttons()
         QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     } else {
         QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
+        // The user's own clearing holds the count for a while, as typing does.
         counting.ui.entry(window_part::status_line)->clear();
+        QTRY_COMPARE(counting.line(), to_qstring(idle_text));
     }
     let_turns_pass(slow_pause, 5);
     QCOMPARE(counting.line(), to_qstring(idle_text));
     QCOMPARE(counting.commands_given(), 0);
     QCOMPARE(log.lines(), warned_at_once + QStringList{QStringLiteral("invoked 1 %1").arg(key)});
+}
+
+// 推迟10分钟 rewrites the line with the count plus 600 at once and takes the warning away; the
+// minimised window stays as it is, the count runs on from there, and no shutdown is asked for.
+void test_desktop_warning::postpone()
+{
+    stand_ins service(QStringLiteral(STAND_IN), log, {});
+    QVERIFY(service.ready);
+    warned_window counting(build(), slow_pause);
+    counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
+    QTRY_COMPARE(log.lines(), warned_at_once);
+
+    counting.ui.window->showMinimized();
+    service.tell("invoke 1 postpone");
+    const QStringList postponed =
+        warned_at_once + QStringList{QStringLiteral("invoked 1 postpone"), closed(1)};
+    QTRY_COMPARE(log.lines(), postponed);
+    const std::optional<std::int64_t> after = seconds_in_line(to_u16string(counting.line()));
+    QVERIFY2(after && *after > 640 && *after <= 659, qPrintable(counting.line()));
+
+    let_turns_pass(slow_pause, 5);
+    const std::optional<std::int64_t> later = seconds_in_line(to_u16string(counting.line()));
+    QVERIFY2(later && *later<*after && * later> 630, qPrintable(counting.line()));
+    QVERIFY(counting.line().endsWith(to_qstring(countdown_suffix)));
+    QVERIFY(counting.ui.window->isMinimized());
+    QVERIFY(counting.tokens.isEmpty());
+    QCOMPARE(log.lines(), postponed);
+    QCOMPARE(counting.commands_given(), 0);
 }
 
 void test_desktop_warning::withdrawn_when_the_count_stops_data()
@@ -254,7 +302,8 @@ void test_desktop_warning::withdrawn_when_the_count_stops_data()
     QTest::newRow("a set") << QStringLiteral("set") << QStringList();
     QTest::newRow("a new count in its last minute")
         << QStringLiteral("30")
-        << QStringList{capabilities_asked, notified(QStringLiteral("29秒后关机"), 2)};
+        << QStringList{capabilities_asked,
+                       notified(QStringLiteral("29秒后关机"), QStringLiteral("15:39"), 2)};
     QTest::newRow("window closed") << QStringLiteral("close") << QStringList();
 }
 
@@ -324,12 +373,13 @@ void test_desktop_warning::where_closing_leaves_the_bubble_up()
     QVERIFY(service.ready);
     warned_window counting(build(), slow_pause);
     counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
-    const QString shown = notified(QStringLiteral("59秒后关机"), 1);
+    const QString shown = notified(QStringLiteral("59秒后关机"), QStringLiteral("15:40"), 1);
     const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"), shown};
     QTRY_COMPARE(log.lines(), warned);
 
     counting.ui.entry(window_part::status_line)->clear();
-    QString replaced = notified(QStringLiteral("59秒后关机"), 1, QString());
+    QString replaced =
+        notified(QStringLiteral("59秒后关机"), QStringLiteral("15:40"), 1, QString());
     replaced.replace(QStringLiteral("定时关机 0 "), QStringLiteral("定时关机 1 "))
         .replace(QStringLiteral("urgency=byte:2 0 ->"), QStringLiteral("urgency=byte:2 1 ->"));
     const QStringList taken_down = warned + QStringList{replaced, closed(1)};
@@ -350,14 +400,15 @@ void test_desktop_warning::the_server_is_the_owner_not_a_replys_sender()
     warned_window counting(build(), slow_pause);
     counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
     const QStringList warned{capabilities_asked, QStringLiteral("GetServerInformation"),
-                             notified(QStringLiteral("59秒后关机"), 1)};
+                             notified(QStringLiteral("59秒后关机"), QStringLiteral("15:40"), 1)};
     QTRY_COMPARE(log.lines(), warned);
 
     service.tell("invoke 1 cancel");
     QTRY_COMPARE(counting.line(), to_qstring(idle_text));
 
     counting.ui.entry(window_part::status_line)->setText(QStringLiteral("60"));
-    QTRY_COMPARE(log.count_of(notified(QStringLiteral("59秒后关机"), 2)), 1);
+    QTRY_COMPARE(log.count_of(notified(QStringLiteral("59秒后关机"), QStringLiteral("15:40"), 2)),
+                 1);
     counting.ui.entry(window_part::status_line)->clear();
     QTRY_COMPARE(log.count_of(closed(2)), 1);
     QCOMPARE(log.lines().filter(QStringLiteral("Notify 定时关机 2 ")).size(), 1);

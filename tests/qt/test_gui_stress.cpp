@@ -1,9 +1,9 @@
 #include "test_seed.h"
 #include "test_window_fixture.h"
 
-#include "app/linux/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/set_action.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"

@@ -8,9 +8,9 @@
 #include "test_window_fixture.h"
 
 #include "app/linux/keep_awake.h"
-#include "app/linux/qt_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 

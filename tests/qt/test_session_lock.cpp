@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -160,6 +161,9 @@ class test_session_lock : public QObject
     void start_runs_when_the_runtime_folder_is_unsafe();
     void idle_connections_are_few_and_dropped();
     void listens_again_after_a_failed_accept();
+    void removed_files_are_made_again_data();
+    void removed_files_are_made_again();
+    void closing_copy_leaves_another_copys_socket();
 
   private:
     session_place place(const char *token = "") const
@@ -413,6 +417,70 @@ void test_session_lock::listens_again_after_a_failed_accept()
              error.constData());
     QTRY_VERIFY_WITH_TIMEOUT(answered(waiting), 30000);
     ::close(waiting);
+}
+
+void test_session_lock::removed_files_are_made_again_data()
+{
+    QTest::addColumn<QStringList>("removed");
+
+    QTest::newRow("lock and socket") << QStringList{"shutdown-timer.lock", "shutdown-timer.socket"};
+    QTest::newRow("lock") << QStringList{"shutdown-timer.lock"};
+    QTest::newRow("socket") << QStringList{"shutdown-timer.socket"};
+}
+
+// A clean-up of the runtime folder removes the lock, the socket or both while a copy runs: the copy
+// makes them again, and a later start still hands over to it rather than opening a second window.
+void test_session_lock::removed_files_are_made_again()
+{
+    QFETCH(QStringList, removed);
+    session_lock first;
+    run_as_the_only_copy(first);
+    const QString lock_path = runtime->filePath(QStringLiteral("shutdown-timer.lock"));
+    const auto inode_at = [](const QString &path) {
+        struct stat status = {};
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const ino_t lock_before = inode_at(lock_path);
+    const ino_t socket_before = inode_at(socket_path());
+    for (const QString &name : removed)
+        QVERIFY(QFile::remove(runtime->filePath(name)));
+
+    QTRY_VERIFY(QFile::exists(lock_path) && QFile::exists(socket_path()));
+    QCOMPARE(inode_at(lock_path) != lock_before, removed.contains("shutdown-timer.lock"));
+    QCOMPARE(inode_at(socket_path()) != socket_before, removed.contains("shutdown-timer.socket"));
+    std::future<session_lock> second = start_beside(place());
+    QTRY_VERIFY_WITH_TIMEOUT(has_ended(second), 30000);
+    QVERIFY(second.get().handed_over);
+}
+
+// A clean-up of the runtime folder removed the lock and the socket while a copy ran, and a start
+// made its own before the copy could, and opened a second window. Closing the first copy took the
+// second's socket away, and the start after that waited its 10 s and opened a third window.
+void test_session_lock::closing_copy_leaves_another_copys_socket()
+{
+    session_lock first;
+    run_as_the_only_copy(first);
+    QPointer<QWidget> first_window = window;
+    QVERIFY(QFile::remove(runtime->filePath(QStringLiteral("shutdown-timer.lock"))));
+    QVERIFY(QFile::remove(socket_path()));
+
+    session_lock second;
+    run_as_the_only_copy(second);
+    QVERIFY(window != first_window);
+    // The first copy finds the new lock taken: it leaves the files to the second and stops
+    // watching them.
+    const QByteArray said =
+        standard_error_of([&] { QTRY_VERIFY(!first_window->findChild<QFileSystemWatcher *>()); });
+    QVERIFY2(said.contains("the session's lock is gone and cannot be made again (another copy has "
+                           "taken the lock)"),
+             said.constData());
+    delete first_window;
+    first = {};
+    QVERIFY(QFile::exists(socket_path()));
+
+    std::future<session_lock> third = start_beside(place());
+    QTRY_VERIFY_WITH_TIMEOUT(has_ended(third), 30000);
+    QVERIFY(third.get().handed_over);
 }
 
 QTEST_MAIN(test_session_lock)

@@ -1,3 +1,4 @@
+#include "standard_error_capture.h"
 #include "test_files.h"
 
 #include "app/qt/settings_entries.h"
@@ -13,6 +14,7 @@
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -55,14 +57,14 @@ bool is_root()
 
 #ifdef Q_OS_LINUX
 // A small file system of its own on a folder, taken down again at the end. Root can write into
-// read-only folders and files, but not into a read-only or full file system.
+// read-only folders and files, but not into a read-only or full file system. ramfs in place of
+// tmpfs has no access control lists, extended attributes or chattr flags.
 class small_file_system
 {
   public:
-    small_file_system(const QString &folder, const char *size)
+    small_file_system(const QString &folder, const char *size, const char *type = "tmpfs")
         : folder(QFile::encodeName(folder)),
-          mounted(::mount("tmpfs", this->folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, size) ==
-                  0)
+          mounted(::mount(type, this->folder.constData(), type, MS_NOSUID | MS_NODEV, size) == 0)
     {
     }
     ~small_file_system()
@@ -115,6 +117,7 @@ class test_settings_disk_faults : public QObject
     void folder_that_cannot_be_written();
     void full_file_system_data();
     void full_file_system();
+    void file_system_without_access_control_lists();
 
   private:
     QString settings_path() const { return folder.filePath(QStringLiteral("关机.txt")); }
@@ -216,6 +219,32 @@ void test_settings_disk_faults::full_file_system()
         QCOMPARE(contents(settings_path()), stored);
 #else
     QSKIP("a small file system to fill is made on Linux only");
+#endif
+}
+
+// Where the file system knows nothing of access control lists, attributes or flags, a save keeps
+// the mode and says nothing.
+void test_settings_disk_faults::file_system_without_access_control_lists()
+{
+#ifdef Q_OS_LINUX
+    if (!is_root())
+        QSKIP("only root can mount a file system without access control lists");
+    small_file_system disk(folder.path(), "", "ramfs");
+    if (!disk.is_mounted())
+        QSKIP("this machine does not let root mount a file system");
+    write_file(settings_path(), "time=120");
+    QVERIFY(::chmod(QFile::encodeName(settings_path()).constData(), 0640) == 0);
+    const QFile::Permissions before = QFile::permissions(settings_path());
+    QTemporaryDir elsewhere;
+    standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
+
+    start_and_set(QStringLiteral("0"), QStringLiteral("2"));
+    QCOMPARE(standard_error.written(), QByteArray());
+    QCOMPARE(contents(settings_path()), QByteArray("time=300"));
+    QCOMPARE(QFile::permissions(settings_path()), before);
+    QCOMPARE(everything_in(folder.path()), QStringList{"关机.txt"});
+#else
+    QSKIP("a file system of its own is mounted on Linux only");
 #endif
 }
 

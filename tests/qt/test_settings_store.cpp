@@ -21,6 +21,10 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <QProcess>
+#include <linux/fs.h>
+#include <optional>
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #endif
 
@@ -112,6 +116,39 @@ bool says_once(const QByteArray &said, const QString &path, const QByteArray &re
 }
 #endif
 
+#ifdef Q_OS_LINUX
+// What one of the system's tools, such as getfacl, prints; none when it fails or is missing.
+std::optional<QByteArray> run_tool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+
+// The chattr flags of a file, or none where its file system has none.
+std::optional<int> flags_of(const QString &path)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    const bool read = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    if (file >= 0)
+        ::close(file);
+    return read ? std::optional<int>(flags) : std::nullopt;
+}
+
+bool set_flags(const QString &path, int flags)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const bool set = file >= 0 && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    if (file >= 0)
+        ::close(file);
+    return set;
+}
+#endif
+
 } // namespace
 
 class test_settings_store : public QObject
@@ -142,6 +179,8 @@ class test_settings_store : public QObject
     void replaced_file_keeps_its_owner_group_and_mode();
     void read_only_file_is_left_as_it_is_data();
     void read_only_file_is_left_as_it_is();
+    void replaced_file_keeps_its_access_control_list_and_attributes();
+    void immutable_file_is_left_as_it_is();
 
   private:
     QString settings_path() const { return work->filePath(QStringLiteral("关机.txt")); }
@@ -616,6 +655,68 @@ void test_settings_store::read_only_file_is_left_as_it_is()
     set_mode(file, 0600);
 #else
     QSKIP("permission bits are Unix ones");
+#endif
+}
+
+// The permissions that an access control list gives, its mask included, which the mode's group bits
+// show in place of the owning group's own; a user's attribute; and the flags that chattr sets for
+// how the file is kept. Root passes any access check, so the list is compared as getfacl reads it.
+void test_settings_store::replaced_file_keeps_its_access_control_list_and_attributes()
+{
+#ifdef Q_OS_LINUX
+    write_file(settings_path(), "time=60");
+    QVERIFY(set_mode(settings_path(), 0640));
+    const QString other = QString::number(another_user());
+    const QString path = settings_path();
+    if (!run_tool("setfacl", {"-m", "u:" + other + ":rw,g:" + other + ":r", path}))
+        QSKIP("setfacl (package acl) is missing, or this file system has no access control lists");
+    if (!run_tool("setfattr", {"-n", "user.shutdown-timer", "-v", "kept", path}))
+        QSKIP("setfattr (package attr) is missing, or this file system has no user attributes");
+    const std::optional<int> flags = flags_of(path);
+    const int chosen = FS_NODUMP_FL | FS_NOATIME_FL;
+    const bool flagged = flags && set_flags(path, *flags | chosen);
+    const QStringList read_list = {"--omit-header", "--numeric", path};
+    const std::optional<QByteArray> list = run_tool("getfacl", read_list);
+    QVERIFY(list);
+    QVERIFY2(list->contains("user:" + other.toLatin1() + ":rw-"), list->constData());
+    QVERIFY2(list->contains("group::r--"), list->constData());
+    const file_state before = state_of(path);
+    QCOMPARE(before.mode, mode_t(0660));
+
+    QVERIFY(save_settings(path.toStdU16String(), 7200));
+    QCOMPARE(run_tool("getfacl", read_list), list);
+    QCOMPARE(state_of(path), (file_state{before.owner, before.group, before.mode, "time=7200"}));
+    QCOMPARE(run_tool("getfattr", {"--only-values", "-n", "user.shutdown-timer", path}),
+             std::optional<QByteArray>("kept"));
+    if (!flagged)
+        QSKIP("this file system keeps no chattr flags");
+    QCOMPARE(flags_of(path).value_or(0) & chosen, chosen);
+#else
+    QSKIP("access control lists are tested on Linux");
+#endif
+}
+
+// An immutable file cannot be replaced, by root neither; a save leaves it and nothing beside it.
+void test_settings_store::immutable_file_is_left_as_it_is()
+{
+#ifdef Q_OS_LINUX
+    write_file(settings_path(), "time=60");
+    const std::optional<int> flags = flags_of(settings_path());
+    if (!flags || !set_flags(settings_path(), *flags | FS_IMMUTABLE_FL))
+        QSKIP("making a file immutable takes root and a file system with chattr flags");
+    QTemporaryDir elsewhere;
+    standard_error_capture standard_error(elsewhere.filePath(QStringLiteral("stderr")));
+    const bool saved = save_settings(settings_path().toStdU16String(), 7200);
+    const QByteArray said = standard_error.written();
+    const QStringList left = QDir(work->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QVERIFY(set_flags(settings_path(), *flags));
+
+    QVERIFY(!saved);
+    QCOMPARE(left, QStringList{"关机.txt"});
+    QCOMPARE(contents(settings_path()), QByteArray("time=60"));
+    QVERIFY2(says_once(said, settings_path(), "Operation not permitted"), said.constData());
+#else
+    QSKIP("chattr flags are Linux ones");
 #endif
 }
 

@@ -1,16 +1,19 @@
 #include "test_window_fixture.h"
 
-#include "app/linux/qt_text.h"
+#include "app/linux/desktop_warning.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_status_line.h"
+#include "app/qt_text/qt_text.h"
 #include "countdown/shutdown_command.h"
 #include "countdown/status_line.h"
 #include "countdown/ticker.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -115,6 +118,9 @@ class test_ticker : public QObject
     void count_running_told_until_the_command_has_returned();
     void count_running_told_once_for_each_change();
     void only_the_users_changes_are_told();
+    void rewrite_keeps_the_cursor_and_selection_data();
+    void rewrite_keeps_the_cursor_and_selection();
+    void composition_holds_the_count();
     void typed_count_waits_for_the_typing();
 
   private:
@@ -398,16 +404,23 @@ void test_ticker::count_running_told_once_for_each_change()
     QVERIFY(record->taken().isEmpty());
 }
 
-// Typing, a paste and an undo are the user's changes; setText by the ticker or the set button, and
-// the keyboard focus, are none.
+// Typing, a paste, an undo, text set or inserted through the accessibility interface and an input
+// method's composition are the user's changes; the rewrites of the ticker, the set button and the
+// warning's cancel and postponement, and the keyboard focus, are none.
 void test_ticker::only_the_users_changes_are_told()
 {
     const main_window ui = build();
-    const status_line_host host = qt_status_line_host(ui.entry(window_part::status_line));
-    ui.entry(window_part::status_line)->setText(QStringLiteral("500"));
+    QLineEdit *const line = ui.entry(window_part::status_line);
+    line->setText(QStringLiteral("500"));
+    const status_line_host host = qt_status_line_host(line);
     QTest::mouseClick(ui.button(window_part::set_button), Qt::LeftButton);
     host.write_line(u"499秒后关机");
-    ui.entry(window_part::status_line)->setFocus();
+    answers_in_window(ui.window, line, host).cancel_count();
+    QCOMPARE(line->text(), QString());
+    host.write_line(u"499秒后关机");
+    answers_in_window(ui.window, line, host).postpone_count();
+    QCOMPARE(line->text(), QStringLiteral("1099秒后关机"));
+    line->setFocus();
     QCOMPARE(host.last_changed_by_user(), std::nullopt);
 
     const auto typed = [&](const std::function<void()> &change) {
@@ -416,17 +429,107 @@ void test_ticker::only_the_users_changes_are_told()
         const auto changed = host.last_changed_by_user();
         return changed && *changed >= before;
     };
-    QVERIFY(
-        typed([&] { QTest::keyClicks(ui.entry(window_part::status_line), QStringLiteral("1")); }));
+    QVERIFY(typed([&] { QTest::keyClicks(line, QStringLiteral("1")); }));
     QApplication::clipboard()->setText(QStringLiteral("300"));
     QVERIFY(typed([&] {
-        QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
     }));
-    QCOMPARE(ui.entry(window_part::status_line)->text(), QStringLiteral("300"));
-    QVERIFY(typed([&] {
-        QTest::keyClick(ui.entry(window_part::status_line), Qt::Key_Z, Qt::ControlModifier);
-    }));
+    QCOMPARE(line->text(), QStringLiteral("300"));
+    QVERIFY(typed([&] { QTest::keyClick(line, Qt::Key_Z, Qt::ControlModifier); }));
+
+    // What dictation and switch access send through AT-SPI's EditableText.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(line);
+    QVERIFY(accessible && accessible->editableTextInterface());
+    QVERIFY(
+        typed([&] { accessible->editableTextInterface()->insertText(0, QStringLiteral("1")); }));
+    QVERIFY(typed([&] { accessible->setText(QAccessible::Value, QStringLiteral("42")); }));
+    QCOMPARE(line->text(), QStringLiteral("42"));
+
+    // A composition holds from its first pre-edit, and for as long as it is open.
+    QInputMethodEvent pre_edit(QStringLiteral("yi"), {});
+    QVERIFY(typed([&] { QCoreApplication::sendEvent(line, &pre_edit); }));
+    QTest::qWait(50);
+    QVERIFY(typed([] {}));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("1"));
+    QVERIFY(typed([&] { QCoreApplication::sendEvent(line, &commit); }));
+    QCOMPARE(line->text(), QStringLiteral("421"));
+    QTest::qWait(50);
+    QVERIFY(!typed([] {}));
+}
+
+// Where the line has the focus, a rewrite keeps the user's selection and cursor in place among
+// the digits (the core's tables hold the cases); elsewhere the cursor goes to the end.
+void test_ticker::rewrite_keeps_the_cursor_and_selection_data()
+{
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("anchor_after");
+    QTest::addColumn<int>("cursor_after");
+
+    QTest::newRow("whole line") << 0 << 7 << 0 << 6;
+    QTest::newRow("cursor after the first digit") << 1 << 1 << 0 << 0;
+    QTest::newRow("last digit, selected backwards") << 3 << 2 << 2 << 1;
+    QTest::newRow("cursor in the suffix") << 5 << 5 << 4 << 4;
+}
+
+void test_ticker::rewrite_keeps_the_cursor_and_selection()
+{
+    QFETCH(int, anchor);
+    QFETCH(int, cursor);
+    QFETCH(int, anchor_after);
+    QFETCH(int, cursor_after);
+
+    const main_window ui = build();
+    QLineEdit *const line = ui.entry(window_part::status_line);
+    QVERIFY(QTest::qWaitForWindowExposed(ui.window));
+    line->setFocus();
+    line->setText(QStringLiteral("100秒后关机"));
+    line->setSelection(anchor, cursor - anchor);
+    const status_line_host host = qt_status_line_host(line);
+    host.write_line(u"99秒后关机");
+    QCOMPARE(line->text(), QStringLiteral("99秒后关机"));
+    QCOMPARE(line->cursorPosition(), cursor_after);
+    const int start = std::min(anchor_after, cursor_after);
+    QCOMPARE(line->selectionStart(), anchor_after == cursor_after ? -1 : start);
+    QCOMPARE(line->selectionLength(), std::abs(anchor_after - cursor_after));
+
+    ui.entry(window_part::hours_entry)->setFocus();
+    host.write_line(u"98秒后关机");
+    QCOMPARE(line->cursorPosition(), 6);
+    QVERIFY(!line->hasSelectedText());
+}
+
+// An open composition is never rewritten, however long it takes, and what it commits counts.
+void test_ticker::composition_holds_the_count()
+{
+    const main_window ui = build();
+    QLineEdit *const line = ui.entry(window_part::status_line);
+    QVERIFY(QTest::qWaitForWindowExposed(ui.window));
+    line->setText(QStringLiteral("600秒后关机"));
+    countdown_ticker ticker(qt_status_line_host(line), shut_down_with_command(recorder(record)),
+                            10ms);
+    ticker.start();
+    QTRY_VERIFY(line->text() != QStringLiteral("600秒后关机"));
+
+    line->setFocus();
+    line->selectAll();
+    QSignalSpy changes(line, &QLineEdit::textChanged);
+    QInputMethodEvent pre_edit(QStringLiteral("shi"), {});
+    QCoreApplication::sendEvent(line, &pre_edit);
+    QCOMPARE(changes.count(), 1); // the selection goes as the composition starts
+    QTest::qWait(int(typing_hold.count()) + 500);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(line->text(), QString());
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("10000"));
+    QCoreApplication::sendEvent(line, &commit);
+    QTRY_VERIFY_WITH_TIMEOUT(changes.count() >= 3, 10000);
+    QCOMPARE(changes.at(1).at(0).toString(), QStringLiteral("10000"));
+    QCOMPARE(changes.at(2).at(0).toString(), QStringLiteral("9999秒后关机"));
+    QVERIFY(record->taken().isEmpty());
 }
 
 // Over a running count, a 1 typed into the line stays while the user may still be typing, though

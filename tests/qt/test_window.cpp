@@ -4,6 +4,7 @@
 #include "app/qt/assets_folder.h"
 #include "app/qt/main_window.h"
 #include "app/qt/pictures.h"
+#include "app/qt_text/qt_text.h"
 #include "app/widget_table.h"
 
 #include <QApplication>
@@ -17,7 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 
 class test_window : public QObject
 {
@@ -32,8 +36,6 @@ class test_window : public QObject
     void window_is_fixed_white_and_centred();
     void widgets_in_order_and_place_data();
     void widgets_in_order_and_place();
-    void pictures_in_order_and_place_data();
-    void pictures_in_order_and_place();
     void sharp_pictures_on_scaled_screens_data();
     void sharp_pictures_on_scaled_screens();
     void set_button_starts_a_count();
@@ -106,99 +108,97 @@ void test_window::window_is_fixed_white_and_centred()
     QCOMPARE(ui.window->grab().toImage().pixelColor(200, 110), QColor(Qt::white));
 }
 
-void test_window::widgets_in_order_and_place_data()
+namespace
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("stacking");
-    QTest::addColumn<QRect>("place");
 
-    QTest::newRow("canvas") << "canvas" << 0 << QRect(0, 0, 400, 225);
-    QTest::newRow("set button") << "button_1" << 1 << QRect(140, 125, 121, 33);
-    QTest::newRow("hours") << "entry_1" << 2 << QRect(69, 67, 57, 34);
-    QTest::newRow("minutes") << "entry_2" << 3 << QRect(219, 67, 57, 34);
-    QTest::newRow("third button") << "button_2" << 4 << QRect(49, 8, 12, 12);
-    QTest::newRow("minimise") << "button_3" << 5 << QRect(29, 8, 12, 12);
-    QTest::newRow("close") << "button_4" << 6 << QRect(9, 8, 12, 12);
-    QTest::newRow("status line") << "entry_3" << 7 << QRect(6, 180, 388, 36);
+// Every row of the widget table, by its label.
+void add_rows_of_the_widget_table()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t index = 0; index < window_parts.size(); ++index)
+        QTest::newRow(std::string(window_parts[index].label).c_str()) << int(index);
 }
 
-// Widgets made later lie above earlier ones, so the order of the children is the stacking order.
+// The widgets that lie beneath a row's widget: the window's controls over the canvas, the canvas
+// pictures on it; made later, they lie above earlier ones, so the order of the children is the
+// stacking order.
+int stacking_of(std::size_t row)
+{
+    const bool control = is_control(window_parts[row]);
+    int stacking = control ? 1 : 0; // the canvas is the window's first child
+    for (std::size_t earlier = 0; earlier < row; ++earlier)
+        stacking += is_control(window_parts[earlier]) == control ? 1 : 0;
+    return stacking;
+}
+
+} // namespace
+
+void test_window::widgets_in_order_and_place_data()
+{
+    add_rows_of_the_widget_table();
+}
+
+// Each row's widget is made in the row's order, with its label as its object name, in its place:
+// a control at its place on the window, a canvas picture at its own size centred on its point.
 void test_window::widgets_in_order_and_place()
 {
-    QFETCH(QString, name);
-    QFETCH(int, stacking);
-    QFETCH(QRect, place);
+    QFETCH(int, row);
+    const part_row &part = window_parts[std::size_t(row)];
 
     const main_window ui = build();
-    const QList<QWidget *> children =
+    const QList<QWidget *> controls =
         ui.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(children.size(), 8);
-    QCOMPARE(children.at(stacking)->objectName(), name);
-    QCOMPARE(children.at(stacking)->geometry(), place);
+    const QList<QWidget *> pictures =
+        ui.canvas->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), int(control_count) + 1);
+    QCOMPARE(controls.at(0), ui.canvas);
+    QCOMPARE(ui.canvas->geometry(), QRect(0, 0, 400, 225));
+    QCOMPARE(pictures.size(), int(window_parts.size() - control_count));
 
-    if (auto *entry = qobject_cast<QLineEdit *>(children.at(stacking))) {
-        QVERIFY(!entry->hasFrame());
-        QCOMPARE(entry->maxLength(), 32767); // nothing limits what is typed beyond Qt's own bound
-        QVERIFY(!entry->isReadOnly());
+    QWidget *widget = (is_control(part) ? controls : pictures).at(stacking_of(std::size_t(row)));
+    QCOMPARE(widget, ui.parts[std::size_t(row)]);
+    QCOMPARE(widget->objectName(), to_qstring(part.label));
+    switch (part.kind) {
+    case part_kind::canvas_picture: {
+        const QImage expected(
+            relative_to_assets(QStringLiteral(ASSETS_DIR), to_qstring(part.picture)));
+        QVERIFY(!expected.isNull());
+        QCOMPARE(widget->size(), expected.size());
+        const QRectF place = widget->geometry();
+        QVERIFY(qAbs(place.x() + place.width() / 2 - part.centre.x) <= 0.5);
+        QVERIFY(qAbs(place.y() + place.height() / 2 - part.centre.y) <= 0.5);
+        break;
     }
-    if (auto *button = qobject_cast<QPushButton *>(children.at(stacking))) {
+    case part_kind::image_button: {
+        auto *button = qobject_cast<QPushButton *>(widget);
+        QVERIFY(button);
+        const QRect place(part.place.x, part.place.y, part.place.width, part.place.height);
+        QCOMPARE(button->geometry(), place);
         QVERIFY(!button->icon().isNull());
         QCOMPARE(button->iconSize(), place.size());
         // Tab reaches every button but the one that does nothing; a click takes no focus.
         QCOMPARE(button->focusPolicy(),
-                 name == QStringLiteral("button_2") ? Qt::NoFocus : Qt::TabFocus);
+                 part.access.tab == not_reached_by_tab ? Qt::NoFocus : Qt::TabFocus);
+        break;
     }
-}
-
-void test_window::pictures_in_order_and_place_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<int>("stacking");
-    QTest::addColumn<QPointF>("centre");
-
-    QTest::newRow("title strip") << "image_1"
-                                 << "image_1.png" << 0 << QPointF(200, 14);
-    QTest::newRow("hours frame") << "entry_bg_1"
-                                 << "entry_1.png" << 1 << QPointF(97.5, 85);
-    QTest::newRow("minutes frame") << "entry_bg_2"
-                                   << "entry_2.png" << 2 << QPointF(247.5, 85);
-    QTest::newRow("hours label") << "image_2"
-                                 << "image_2.png" << 3 << QPointF(174, 85);
-    QTest::newRow("minutes label") << "image_3"
-                                   << "image_3.png" << 4 << QPointF(324, 85);
-    QTest::newRow("status frame") << "entry_bg_3"
-                                  << "entry_3.png" << 5 << QPointF(200, 199);
-}
-
-void test_window::pictures_in_order_and_place()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, file);
-    QFETCH(int, stacking);
-    QFETCH(QPointF, centre);
-
-    const main_window ui = build();
-    const QList<QLabel *> pictures = ui.canvas->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(pictures.size(), 6);
-    QLabel *picture = pictures.at(stacking);
-    QCOMPARE(picture->objectName(), name);
-
-    const QImage expected(relative_to_assets(QStringLiteral(ASSETS_DIR), file));
-    QVERIFY(!expected.isNull());
-    QCOMPARE(picture->size(), expected.size());
-    const QRectF place = picture->geometry();
-    QVERIFY(qAbs(place.x() + place.width() / 2 - centre.x()) <= 0.5);
-    QVERIFY(qAbs(place.y() + place.height() / 2 - centre.y()) <= 0.5);
+    case part_kind::text_entry: {
+        auto *entry = qobject_cast<QLineEdit *>(widget);
+        QVERIFY(entry);
+        QCOMPARE(entry->geometry(),
+                 QRect(part.place.x, part.place.y, part.place.width, part.place.height));
+        QVERIFY(!entry->hasFrame());
+        QCOMPARE(entry->maxLength(), 32767); // nothing limits what is typed beyond Qt's own bound
+        QVERIFY(!entry->isReadOnly());
+        break;
+    }
+    }
 }
 
 void test_window::sharp_pictures_on_scaled_screens_data()
 {
     QTest::addColumn<QString>("file");
-    for (const char *file :
-         {"image_1.png", "image_2.png", "image_3.png", "button_1.png", "button_2.png",
-          "button_3.png", "button_4.png", "entry_1.png", "entry_2.png", "entry_3.png"})
-        QTest::newRow(file) << QString::fromLatin1(file);
+    for (const std::string_view file : window_pictures)
+        QTest::newRow(std::string(file).c_str()) << to_qstring(file);
 }
 
 // On a 200 % screen a picture has twice the pixels but takes the same room.

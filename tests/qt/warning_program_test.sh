@@ -24,9 +24,10 @@ cd "$work/run"
 
 not_shown_line="shutdown-timer: no desktop notification service showed the warning before the shutdown; the count goes on"
 
-# notified BODY ID: the stand-in's line for the warning.
+# notified COUNT ID [CLOCK]: the stand-in's line for the warning, its body the count and the clock
+# time of the shutdown; HH:MM stands for any clock time in the log as logged and logged_as read it.
 notified() {
-    echo "Notify 定时关机 0 \"\" 即将关机 $1 [default,显示,cancel,取消关机] desktop-entry=shutdown-timer image-data=64x64 urgency=byte:2 0 -> $2"
+    echo "Notify 定时关机 0 \"\" 即将关机 $1，将于 ${3:-HH:MM} 关机 [cancel,取消关机,postpone,推迟10分钟,default,显示] desktop-entry=shutdown-timer image-data=64x64 urgency=byte:2 0 -> $2"
 }
 
 # start_service [OPTIONS]: the stand-in, with a fresh log, until stop_service; tell sends it a line.
@@ -47,8 +48,10 @@ stop_service() {
 }
 stop_program() { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
 
-logged() { grep -qxF "$1" "$log"; }
-logged_as() { [[ "$(cat "$log")" == "$1" ]] || fail "$2; the log holds:"$'\n'"$(cat "$log")"; }
+any_clock() { sed -E 's/将于 [0-9]{2}:[0-9]{2} 关机/将于 HH:MM 关机/' "$log"; }
+logged() { any_clock | grep -qxF "$1"; }
+logged_exactly() { grep -qxF "$1" "$log"; }
+logged_as() { [[ "$(any_clock)" == "$1" ]] || fail "$2; the log holds:"$'\n'"$(cat "$log")"; }
 no_calls() { [[ ! -s "$calls" ]] || fail "$1: $(cat "$calls")"; }
 with_stand_ins() { check_stand_ins "$work/stubs"; "$@"; }
 
@@ -65,13 +68,20 @@ count_to_the_command() {
     (( took_ms >= 2900 && took_ms <= 15000 )) || fail "the command came after $took_ms ms"
 }
 
-echo "A count of 64 warns when it shows 60, and only then"
+# The clock time, hours and minutes, a given number of seconds after the time given in seconds.
+clock_after() { date -d "@$(($1 + $2))" +%H:%M; }
+
+echo "A count of 64 warns when it shows 60, and only then, with the clock time of the shutdown"
 start_service
 with_stand_ins start_program "$program"
 paste_into_status_line 64
 typed_at=$(date +%s%N)
 wait_for 30 grep -q "^Notify" "$log" || fail "no warning"
 took_ms=$(milliseconds_since "$typed_at")
+# The clock time is counted when the warning is made, between the paste and now.
+logged_exactly "$(notified 60秒后关机 1 "$(clock_after "${typed_at:0:10}" 60)")" ||
+    logged_exactly "$(notified 60秒后关机 1 "$(clock_after "$(date +%s)" 60)")" ||
+    fail "not the clock time of the shutdown: $(cat "$log")"
 # 63, 62 and 61 come first: three pauses before the turn that shows 60.
 (( took_ms >= 2900 )) || fail "warned after only $took_ms ms"
 sleep 3
@@ -94,13 +104,33 @@ sleep 10
 no_calls "a shutdown after 取消关机"
 ! logged "CloseNotification 3" || fail "a notification closed by the desktop was closed again"
 
+echo "推迟10分钟 puts the count off by ten minutes and takes the warning away; the file stays as set"
+cp 关机.txt set.txt
+paste_into_status_line 60
+wait_for 10 logged "$(notified 59秒后关机 4)" || fail "no warning: $(cat "$log")"
+tell "invoke 4 postpone"
+wait_for 10 logged "CloseNotification 4" || fail "the warning stayed after 推迟10分钟: $(cat "$log")"
+count_in_line() { local text; text=$(status_line); echo "${text%秒后关机}"; }
+counts_within() {
+    local count
+    count=$(count_in_line)
+    [[ "$count" =~ ^[0-9]+$ ]] && (( count > $1 && count < $2 ))
+}
+counts_within 600 660 || fail "not put off: '$(status_line)'"
+before=$(count_in_line)
+wait_for 10 counts_within 600 "$before" || fail "the count put off does not run: '$(status_line)'"
+cmp -s 关机.txt set.txt || fail "settings file changed to '$(cat 关机.txt)'"
+no_calls "a shutdown after 推迟10分钟"
+clear_status_line
+rm set.txt
+
 echo "Closing the window withdraws the warning"
 paste_into_status_line 30
-wait_for 10 logged "$(notified 29秒后关机 4)" || fail "no warning: $(cat "$log")"
+wait_for 10 logged "$(notified 29秒后关机 5)" || fail "no warning: $(cat "$log")"
 click_close
 wait_for 5 has_ended || fail "program still running after close"
 wait "$pid" || fail "program exited with status $?"
-wait_for 10 logged "CloseNotification 4" || fail "not withdrawn at close"
+wait_for 10 logged "CloseNotification 5" || fail "not withdrawn at close"
 no_calls "a shutdown after close"
 ! grep -qxF "$not_shown_line" "$work/stderr.log" || fail "standard error: $(cat "$work/stderr.log")"
 stop_service

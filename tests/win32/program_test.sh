@@ -128,6 +128,42 @@ sleep 3
 stop_program
 rm calls.log
 
+echo "Text set from another program a character at a time, over a running count, waits for it"
+start_program
+type_into 200 198 600
+wait_for 30 runs_from 600 || fail "no count: '$(text_of $status_line)'"
+for entered in 1 10 100; do
+    probe settext $status_line $entered
+    sleep 1.3
+done
+wait_for 30 runs_from 100 || fail "entered from outside: '$(text_of $status_line)'"
+[[ $(calls) -eq 0 ]] || fail "entered from outside, shutdown called: $(cat calls.log)"
+
+echo "Over a running count, a turn keeps the cursor and the selection, and a negative count is a typo"
+# The cursor after the first digit stays there through a turn: BackSpace takes that digit.
+type_into 200 198 600
+wait_for 30 runs_from 600 || fail "no count: '$(text_of $status_line)'"
+xdotool key Home Right
+sleep 1.6
+xdotool key BackSpace
+wait_for 30 runs_from 100 || fail "BackSpace after a turn left '$(text_of $status_line)'"
+# xdotool would read a typed "-30" as an option: the minus goes as its key.
+type_into 200 198 30
+xdotool key Home minus
+wait_for 30 text_is $status_line "xx秒后关机" || fail "a typed -30 left '$(text_of $status_line)'"
+sleep 3
+[[ $(calls) -eq 0 ]] || fail "a typed -30 asked for the shutdown: $(cat calls.log)"
+# The whole line selected stays selected through a turn: what is typed next replaces it.
+type_into 200 198 600
+wait_for 30 runs_from 600 || fail "no count: '$(text_of $status_line)'"
+xdotool key ctrl+a
+sleep 1.6
+xdotool type 10
+wait_for 30 runs_from 10 || fail "typed over a selection after a turn: '$(text_of $status_line)'"
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+stop_program
+rm -f calls.log
+
 echo "A shutdown command that fails shows 关机失败, which later turns leave alone"
 SHUTDOWN_STAND_IN_STATUS=1 start_program
 type_into 200 198 1
@@ -144,6 +180,32 @@ type_into 200 198 30
 wait_for 10 text_is $status_line "29秒后关机" || fail "no count: $(text_of $status_line)"
 stop_program
 [[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+
+echo "推迟10分钟 in the icon's menu puts the warned count off by ten minutes; the file stays as set"
+cp 关机.txt set.txt
+# The menu is a window of the program's own; the tray and its balloon are Wine's explorer's.
+menu_open() { [[ $(xdotool search --onlyvisible --pid "$pid" | wc -l) -ge 2 ]]; }
+counts_within() {
+    local count
+    count=$(count_in_status_line)
+    [[ "$count" =~ ^[0-9]+$ ]] && (( count > $1 && count < $2 ))
+}
+start_program
+type_into 200 198 60
+wait_for 20 has_tray_icon || fail "no warning in the notification area"
+eval "$(xdotool getwindowgeometry --shell "$(tray_window)")"
+xdotool mousemove $((X + HEIGHT / 2)) $((Y + HEIGHT / 2)) click 3
+wait_for 10 menu_open || fail "no menu on the icon"
+# Its items: 取消关机, 推迟10分钟, 显示.
+xdotool key Down Down Return
+wait_for 10 counts_within 600 660 || fail "not put off: '$(text_of $status_line)'"
+wait_for 10 has_no_tray_icon || fail "the warning stayed after 推迟10分钟"
+before=$(count_in_status_line)
+wait_for 10 count_below "$before" || fail "the count put off does not run"
+cmp -s 关机.txt set.txt || fail "settings file changed to '$(cat 关机.txt)'"
+stop_program
+[[ $(calls) -eq 0 ]] || fail "shutdown called: $(cat calls.log)"
+rm set.txt
 
 echo "A broken settings file leaves the entries at 1 and 0, and the file untouched"
 printf 'time=abc' > 关机.txt

@@ -3,10 +3,14 @@
 
 #include "app/win32/text_entry.h"
 #include "app/win32/tray_warning.h"
+#include "countdown/postponement.h"
 #include "countdown/status_line.h"
 #include "text/wide_text.h"
 
+#include <cstdlib>
+#include <ctime>
 #include <cwchar>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -16,7 +20,8 @@ namespace
 // Long enough for a test to act before a count of 60 runs out.
 constexpr std::chrono::milliseconds slow_pause = 200ms;
 
-// What the notification area was asked, call by call; it takes every icon, or none.
+// What the notification area was asked, call by call; it takes every icon, or none. As a real
+// one, it takes no icon that it holds already, and changes only the one it holds.
 struct recorded_tray {
     struct call {
         DWORD message;
@@ -24,13 +29,29 @@ struct recorded_tray {
     };
     std::vector<call> calls;
     bool takes_icons = true;
+    bool holds_icon = false;
 
     notify_icon_function recorder()
     {
         return [this](DWORD message, NOTIFYICONDATAW *data) {
             calls.push_back({message, *data});
-            return BOOL(message != NIM_ADD || takes_icons);
+            return BOOL(answer(message));
         };
+    }
+
+    bool answer(DWORD message)
+    {
+        switch (message) {
+        case NIM_ADD:
+            if (!takes_icons || holds_icon)
+                return false;
+            holds_icon = true;
+            return true;
+        case NIM_DELETE:
+            return std::exchange(holds_icon, false);
+        default:
+            return holds_icon;
+        }
     }
 
     // The calls but those that only change the tip.
@@ -69,13 +90,30 @@ struct recorded_tray {
     }
 };
 
+// The warning's clock: 3 January 2027, 15:39:30, in UTC, the time zone of these tests.
+const std::chrono::system_clock::time_point warned_at =
+    std::chrono::system_clock::from_time_t(1798990770);
+std::chrono::system_clock::time_point warning_clock()
+{
+    return warned_at;
+}
+
+void use_utc()
+{
+    _putenv_s("TZ", "UTC0");
+    _tzset();
+}
+
 // The window with its ticker and warning as the program wires them, the notification area
-// recorded.
+// recorded, the warning's clock at warned_at.
 struct tray_fixture {
     explicit tray_fixture(std::chrono::milliseconds pause, bool tray_takes_icons = true)
         : window(pause, {}, {}, [this, tray_takes_icons](main_window &ui, status_line_host &host) {
+              use_utc();
               tray.takes_icons = tray_takes_icons;
-              warning = std::make_unique<tray_warning>(ui, tray.recorder());
+              const auto postpone = [host] { return postpone_count(host); };
+              warning =
+                  std::make_unique<tray_warning>(ui, postpone, tray.recorder(), warning_clock);
               warn_before_shutdown(host, *warning);
               stand_in_for_window(ui, *warning);
           })
@@ -116,6 +154,12 @@ bool same_text(const wchar_t *field, const wchar_t *text)
     return std::wcscmp(field, text) == 0;
 }
 
+// The balloon's text: the count, the clock time of its shutdown, and where its buttons are.
+std::wstring balloon(const std::wstring &count, const std::wstring &clock)
+{
+    return count + L"，将于 " + clock + L" 关机\n右键单击图标可推迟10分钟";
+}
+
 // The timer that reads the icon's menu from inside the menu's own message loop, and chooses an
 // item in it with the keyboard. A timer procedure takes no context of its own.
 struct menu_visit {
@@ -141,6 +185,43 @@ void CALLBACK visit_menu(HWND, UINT, UINT_PTR timer, DWORD)
     PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+bool menu_visible()
+{
+    const HWND popup = FindWindowW(L"#32768", nullptr);
+    return popup && IsWindowVisible(popup);
+}
+
+// The timer that closes the window from inside the icon's menu, as Task Manager's "End task" does,
+// and the one that ends a menu that outlives the close, a few seconds later, so that the test goes
+// on to fail rather than wait for a click.
+HWND window_to_close = nullptr;
+UINT_PTR last_resort = 0;
+bool menu_outlived_close = false;
+
+void CALLBACK end_menu_left_open(HWND, UINT, UINT_PTR, DWORD)
+{
+    KillTimer(nullptr, std::exchange(last_resort, 0));
+    menu_outlived_close = menu_visible();
+    EndMenu();
+}
+
+void CALLBACK close_from_menu(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!menu_visible())
+        return;
+    KillTimer(nullptr, timer);
+    last_resort = SetTimer(nullptr, 0, 5000, end_menu_left_open);
+    SendMessageW(window_to_close, WM_CLOSE, 0, 0);
+}
+
+// Explorer's announcement of a new notification area, to every top-level window.
+void announce_area()
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0,
+                        SMTO_ABORTIFHUNG, 5000, &answer);
+}
+
 } // namespace
 
 TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it asks")
@@ -152,9 +233,9 @@ TEST_CASE("a count adds the icon once, when it shows 60, and removes it when it 
 
     const NOTIFYICONDATAW &added = warned.added();
     CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO));
-    CHECK(same_text(added.szTip, L"60秒后关机"));
+    CHECK(same_text(added.szTip, L"60秒后关机，将于 15:40 关机"));
     CHECK(same_text(added.szInfoTitle, L"即将关机"));
-    CHECK(same_text(added.szInfo, L"60秒后关机"));
+    CHECK(added.szInfo == balloon(L"60秒后关机", L"15:40"));
     CHECK(added.dwInfoFlags == (NIIF_USER | NIIF_LARGE_ICON));
     CHECK(added.hIcon == warned.ui.small_icon.get());
     CHECK(added.hBalloonIcon == warned.ui.large_icon.get());
@@ -174,7 +255,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
 {
     tray_fixture warned(slow_pause);
     REQUIRE(warned.warned_at_once());
-    CHECK(same_text(warned.added().szInfo, L"59秒后关机"));
+    CHECK(warned.added().szInfo == balloon(L"59秒后关机", L"15:40"));
     std::vector<DWORD> expected = added_then_removed;
 
     SUBCASE("the line cleared")
@@ -211,7 +292,7 @@ TEST_CASE("the icon goes when the count stops, or the program or the session end
     CHECK(warned.calls_are(expected));
     CHECK(warned.window.record.taken().empty());
     if (expected.size() > added_then_removed.size())
-        CHECK(same_text(warned.tray.data_of(3).szInfo, L"29秒后关机"));
+        CHECK(warned.tray.data_of(3).szInfo == balloon(L"29秒后关机", L"15:39"));
 }
 
 TEST_CASE("a click on the balloon or on the icon brings the minimised window forward")
@@ -231,7 +312,7 @@ TEST_CASE("a click on the balloon or on the icon brings the minimised window for
     CHECK(warned.calls_are(added_with_version));
 }
 
-TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显示")
+TEST_CASE("the icon's menu offers 取消关机, which stops the count, 推迟10分钟 and 显示")
 {
     tray_fixture warned(slow_pause);
     REQUIRE(warned.warned_at_once());
@@ -244,13 +325,13 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
     }
     SUBCASE("显示")
     {
-        visit.item_to_choose = 1;
+        visit.item_to_choose = 2;
     }
     visiting = &visit;
     SetTimer(nullptr, 0, 50, visit_menu);
     warned.icon_event(WM_CONTEXTMENU);
     REQUIRE(pump_until(warned.ui, [&] { return !IsIconic(warned.ui.window); }));
-    CHECK(visit.items == std::vector<std::wstring>{L"取消关机", L"显示"});
+    CHECK(visit.items == std::vector<std::wstring>{L"取消关机", L"推迟10分钟", L"显示"});
 
     if (visit.item_to_choose == 0) {
         // The next turn finds the line empty and shows the idle text; the count is gone.
@@ -266,13 +347,135 @@ TEST_CASE("the icon's menu offers 取消关机, which stops the count, and 显�
     }
 }
 
+// The line holds the count plus 600 at once, the balloon goes and the icon stays for the minimised
+// window, which stays minimised; the count runs on and asks for no shutdown.
+TEST_CASE("推迟10分钟 in the icon's menu puts the count off by ten minutes")
+{
+    tray_fixture warned(slow_pause);
+    REQUIRE(warned.warned_at_once());
+    minimise_window(warned.ui.window);
+
+    menu_visit visit{1, {}};
+    visiting = &visit;
+    SetTimer(nullptr, 0, 50, visit_menu);
+    warned.icon_event(WM_CONTEXTMENU);
+    const std::vector<DWORD> balloon_gone{NIM_ADD, NIM_SETVERSION, NIM_MODIFY};
+    REQUIRE(warned.settle_at(balloon_gone));
+    CHECK(visit.items == std::vector<std::wstring>{L"取消关机", L"推迟10分钟", L"显示"});
+    const std::optional<std::int64_t> after = seconds_in_line(warned.line());
+    REQUIRE(after);
+    CHECK(*after > 640);
+    CHECK(*after <= 659);
+
+    pump_until(
+        warned.ui, [] { return false; }, 5 * slow_pause);
+    const std::optional<std::int64_t> later = seconds_in_line(warned.line());
+    REQUIRE(later);
+    CHECK(*later < *after);
+    CHECK(warned.calls_are(balloon_gone));
+    CHECK(warned.tray.data_of(2).uFlags == NIF_INFO);
+    CHECK(IsIconic(warned.ui.window));
+    CHECK(warned.window.record.taken().empty());
+}
+
 TEST_CASE("a notification area that takes no icon holds up nothing")
 {
     tray_fixture warned(20ms, false);
     replace_entry_text(warned.ui.control(window_part::status_line), u"3");
     CHECK(pump_until(warned.ui, [&] { return warned.window.record.taken().size() == 1; }));
-    // Nothing was added, so nothing is removed.
-    CHECK(warned.calls_are({NIM_ADD}));
+    // The add that failed is tried as a change of an icon the area might hold; nothing was added,
+    // so nothing is removed.
+    CHECK(warned.calls_are({NIM_ADD, NIM_MODIFY}));
+}
+
+TEST_CASE("a notification area that announces itself gets the minimised window's icon again")
+{
+    tray_fixture icon(20ms);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    minimise_window(icon.ui.window);
+    REQUIRE(icon.settle_at(added_with_version));
+    std::vector<DWORD> expected = added_with_version;
+
+    SUBCASE("a new area, as after Explorer starts again, holds none of the old icons")
+    {
+        icon.tray.holds_icon = false;
+        expected.insert(expected.end(), {NIM_ADD, NIM_SETVERSION});
+    }
+    SUBCASE("an area that still holds it, as after a change of the taskbar's DPI, changes it")
+    {
+        expected.insert(expected.end(), {NIM_ADD, NIM_MODIFY, NIM_SETVERSION});
+    }
+    announce_area();
+    REQUIRE(icon.settle_at(expected));
+    const NOTIFYICONDATAW &again = icon.tray.data_of(expected.size() - 2);
+    CHECK(again.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+    CHECK(again.hWnd == icon.added().hWnd);
+    CHECK(again.uID == icon.added().uID);
+    CHECK(again.hIcon == icon.ui.small_icon.get());
+
+    // One icon still, which stands for the window: a click restores it, and it goes.
+    icon.icon_event(NIN_SELECT);
+    CHECK(pump_until(icon.ui, [&] { return !IsIconic(icon.ui.window); }));
+    expected.push_back(NIM_DELETE);
+    CHECK(icon.settle_at(expected));
+    CHECK_FALSE(icon.tray.holds_icon);
+}
+
+TEST_CASE("an icon that the notification area did not take is added once the area announces "
+          "itself")
+{
+    tray_fixture icon(slow_pause, false);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    // A restored window with no warning needs no icon.
+    announce_area();
+    pump_until(
+        icon.ui, [] { return false; }, 200ms);
+    CHECK(icon.tray.calls.empty());
+
+    bool warning = false;
+    SUBCASE("the minimised window's")
+    {
+        minimise_window(icon.ui.window);
+    }
+    SUBCASE("the warning's")
+    {
+        replace_entry_text(icon.ui.control(window_part::status_line), u"60");
+        warning = true;
+    }
+    const std::vector<DWORD> refused{NIM_ADD, NIM_MODIFY};
+    REQUIRE(icon.settle_at(refused));
+    icon.tray.takes_icons = true;
+    announce_area();
+    REQUIRE(icon.settle_at({NIM_ADD, NIM_MODIFY, NIM_ADD, NIM_SETVERSION}));
+    const NOTIFYICONDATAW &added = icon.tray.data_of(2);
+    CHECK(added.hIcon == icon.ui.small_icon.get());
+    if (warning) {
+        // The balloon says how many seconds are left now and the clock time, as the tip does.
+        CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP | NIF_INFO));
+        CHECK(same_text(added.szInfoTitle, L"即将关机"));
+        CHECK(added.szInfo == std::wstring(added.szTip) + L"\n右键单击图标可推迟10分钟");
+        CHECK(std::wstring(added.szInfo).find(L"秒后关机") != std::wstring::npos);
+    } else {
+        CHECK(added.uFlags == (NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP));
+        ShowWindow(icon.ui.window, SW_RESTORE);
+        CHECK(icon.settle_at({NIM_ADD, NIM_MODIFY, NIM_ADD, NIM_SETVERSION, NIM_DELETE}));
+    }
+}
+
+TEST_CASE("a close while the icon's menu is open ends the menu with the window")
+{
+    tray_fixture icon(slow_pause);
+    REQUIRE(pump_until(icon.ui, [&] { return icon.line() == idle_text; }));
+    minimise_window(icon.ui.window);
+    REQUIRE(icon.settle_at(added_with_version));
+
+    window_to_close = icon.ui.window;
+    menu_outlived_close = false;
+    SetTimer(nullptr, 0, 50, close_from_menu);
+    icon.icon_event(WM_CONTEXTMENU);
+    CHECK(pump_until(icon.ui, [&] { return !IsWindow(icon.ui.window) && !menu_visible(); }));
+    CHECK_FALSE(menu_outlived_close);
+    KillTimer(nullptr, std::exchange(last_resort, 0));
 }
 
 TEST_CASE("while the window is minimised the icon stands for it, its tip the status line's")
@@ -295,9 +498,9 @@ TEST_CASE("while the window is minimised the icon stands for it, its tip the sta
     replace_entry_text(icon.ui.control(window_part::status_line), u"1000");
     REQUIRE(pump_until(icon.ui, [&] { return icon.tray.tips().size() >= 4; }));
     const std::vector<std::wstring> tips = icon.tray.tips();
-    CHECK(tips.at(1) == L"1000");
-    CHECK(tips.at(2) == L"999秒后关机");
-    CHECK(tips.at(3) == L"998秒后关机");
+    CHECK(tips.at(1) == L"1000，将于 15:56 关机");
+    CHECK(tips.at(2) == L"999秒后关机，将于 15:56 关机");
+    CHECK(tips.at(3) == L"998秒后关机，将于 15:56 关机");
 
     SUBCASE("restored, the icon goes")
     {
@@ -335,7 +538,7 @@ TEST_CASE("the warning of a minimised window uses its icon, which stays once the
     const std::vector<DWORD> warned{NIM_ADD, NIM_SETVERSION, NIM_DELETE,
                                     NIM_ADD, NIM_SETVERSION, NIM_MODIFY};
     REQUIRE(icon.settle_at(warned));
-    CHECK(same_text(icon.tray.data_of(3).szInfo, L"2秒后关机"));
+    CHECK(icon.tray.data_of(3).szInfo == balloon(L"2秒后关机", L"15:39"));
     const NOTIFYICONDATAW &balloon_gone = icon.tray.data_of(warned.size() - 1);
     CHECK(balloon_gone.uFlags == NIF_INFO);
     CHECK(same_text(balloon_gone.szInfo, L""));

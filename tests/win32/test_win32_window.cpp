@@ -121,6 +121,75 @@ TEST_CASE("only the user's changes to the status line are told to the ticker")
     SendMessageW(line, WM_PASTE, 0, 0);
     CHECK(status_line(ui) == u"300");
     CHECK(changed_since(before));
+    // What another process, such as a dictation tool, sends.
+    before = std::chrono::steady_clock::now();
+    SendMessageW(line, WM_SETTEXT, 0, LPARAM(L"42"));
+    CHECK(changed_since(before));
+    // An input method's composition, from its start.
+    before = std::chrono::steady_clock::now();
+    SendMessageW(line, WM_IME_STARTCOMPOSITION, 0, 0);
+    CHECK(changed_since(before));
+    CHECK(is_composing(line));
+    before = std::chrono::steady_clock::now();
+    SendMessageW(line, WM_IME_ENDCOMPOSITION, 0, 0);
+    CHECK(changed_since(before));
+    CHECK(!is_composing(line));
+}
+
+// Where the line has the keyboard focus, a turn keeps the user's selection and cursor in place
+// among the digits (the core's tables hold the cases); elsewhere it leaves them as the EDIT does.
+TEST_CASE("a turn keeps the cursor and the selection in the focused status line")
+{
+    const struct {
+        const char *name;
+        DWORD start;
+        DWORD end;
+        DWORD start_after;
+        DWORD end_after;
+    } cases[] = {
+        {"whole line", 0, 7, 0, 6},
+        {"cursor after the first digit", 1, 1, 0, 0},
+        {"last digit", 2, 3, 1, 2},
+        {"cursor in the suffix", 5, 5, 4, 4},
+    };
+    for (const auto &row : cases) {
+        CAPTURE(row.name);
+        window_fixture window(std::chrono::hours(1));
+        main_window &ui = window.ui;
+        show_main_window(ui, SW_SHOWNORMAL);
+        const HWND line = ui.control(window_part::status_line);
+        SetFocus(line);
+        REQUIRE(GetFocus() == line);
+        rewrite_status_line(ui, u"100秒后关机");
+        SendMessageW(line, EM_SETSEL, row.start, row.end);
+        rewrite_status_line(ui, u"99秒后关机");
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(line, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+        CHECK(start == row.start_after);
+        CHECK(end == row.end_after);
+    }
+}
+
+// An open composition is never rewritten, however long it takes, and what follows it counts.
+TEST_CASE("an input method's composition holds the count")
+{
+    window_fixture window;
+    main_window &ui = window.ui;
+    show_main_window(ui, SW_SHOWNORMAL);
+    const HWND line = ui.control(window_part::status_line);
+    replace_entry_text(line, u"600秒后关机");
+    REQUIRE(pump_until(ui, [&] { return status_line(ui) != u"600秒后关机"; }));
+    SetFocus(line);
+    SendMessageW(line, WM_IME_STARTCOMPOSITION, 0, 0);
+    const std::u16string composing = status_line(ui);
+    pump_until(
+        ui, [] { return false; }, typing_hold + std::chrono::milliseconds(500));
+    CHECK(status_line(ui) == composing);
+
+    SendMessageW(line, WM_IME_ENDCOMPOSITION, 0, 0);
+    CHECK(pump_until(ui, [&] { return status_line(ui) != composing; }));
+    CHECK(window.record.taken().empty());
 }
 
 // Over a running count, a 1 typed into the line stays while the user may still be typing, though

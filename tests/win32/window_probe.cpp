@@ -1,7 +1,8 @@
 // Looks at the running program's window from outside, as the tests under Wine need it: what its
 // controls hold, where its client area lies, which control has the focus; and closes, minimises
-// or restores it as the system would.
-//   window_probe text ID | focus | client | iconic | restore | close
+// or restores it as the system would; and sets a control's text as another program, such as a
+// dictation tool, does.
+//   window_probe text ID | settext ID TEXT | focus | client | iconic | restore | close
 // Prints its answer as UTF-8 on standard output; exits with 1 when there is no window.
 
 #include "app/win32/control_ids.h"
@@ -53,6 +54,8 @@ int wmain(int argc, wchar_t *argv[])
     const std::wstring command = argv[1];
     if (command == L"text" && argc == 3)
         print(control_text(GetDlgItem(window, _wtoi(argv[2]))));
+    else if (command == L"settext" && argc == 4)
+        SendMessageW(GetDlgItem(window, _wtoi(argv[2])), WM_SETTEXT, 0, LPARAM(argv[3]));
     else if (command == L"focus")
         print(focused_control(window));
     else if (command == L"client")
