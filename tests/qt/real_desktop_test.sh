@@ -310,9 +310,13 @@ gnome)
         wait_for 30 grep -aq "interface=org.freedesktop.Notifications; member=Notify" \
             "$work/monitor.log" || fail "no warning was sent"
         # The banner is the shell's drawing, with no window of its own, at the top in the middle,
-        # its one button along its lower edge; until it shows (after any banner before it), the
-        # click lands on the desktop.
-        cancel_on_the_banner() { command xdotool mousemove 400 144 click 1; sleep 1; shows "$idle"; }
+        # its buttons along its lower edge, 取消关机 the left one; until it shows (after any
+        # banner before it), the click lands on the desktop.
+        cancel_on_the_banner() {
+            command xdotool mousemove 269 144 click 1
+            sleep 1
+            shows "$idle"
+        }
         wait_for 40 cancel_on_the_banner || fail "not cancelled: the line shows '$(status_line)'"
     fi
     echo "GNOME: Cancel in its dialog (Escape) gives 关机失败, and the session goes on"
@@ -370,9 +374,9 @@ budgie)
     paste_into_status_line 30
     bubble_shown() { windows_of budgie-daemon | awk '$2 + $4 / 2 > 500 && $3 < 100' | grep -q .; }
     wait_for 30 bubble_shown || fail "no bubble: $(windows_of budgie-daemon)"
-    # 取消关机, the bubble's one button, in its middle near the lower edge.
+    # 取消关机, the left of the bubble's two buttons (推迟10分钟 beside it), near its lower edge.
     click_in "$(windows_of budgie-daemon | awk '$2 + $4 / 2 > 500 && $3 < 100 { print $1; exit }')" \
-        200 -38
+        157 -41
     wait_for 30 shows "$idle" || fail "not cancelled: the line shows '$(status_line)'"
 
     echo "Budgie: Cancel in its dialog gives 关机失败, and the session goes on"
