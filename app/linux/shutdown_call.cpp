@@ -1,5 +1,6 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
 
 #include <QDBusConnection>
@@ -109,10 +110,7 @@ void ask_whether_it_can(QObject *context, const can_question &question,
 void ask_whether_it_runs(QObject *context, const QString &name,
                          const std::function<void(bool runs)> &told)
 {
-    QDBusMessage question = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    question.setArguments({name});
+    const QDBusMessage question = method_call(dbus_services::bus, "NameHasOwner", {name});
     call_async(context, QDBusConnection::sessionBus(), question, [told](const QDBusMessage &reply) {
         told(answers_with(reply, "b") && reply.arguments().constFirst().toBool());
     });

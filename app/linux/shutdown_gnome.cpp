@@ -1,5 +1,6 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
 #include "text/diagnostic_line.h"
 
@@ -61,11 +62,8 @@ void confirm_for_budgie(const std::shared_ptr<bool> &answered)
         return;
     write_diagnostic_line(u"Budgie's dialog does not confirm by itself: asking "
                           u"org.gnome.SessionManager Shutdown() again");
-    const shutdown_call again = session_manager_call("Shutdown");
     call_and_forget(QDBusConnection::sessionBus(),
-                    QDBusMessage::createMethodCall(
-                        QLatin1String(again.service), QLatin1String(again.path),
-                        QLatin1String(again.interface), QLatin1String(again.method)));
+                    method_call(dbus_services::gnome_session, "Shutdown"));
 }
 
 // Shutdown(), which shows the desktop's end-session dialog and answers when the session ends or

@@ -1,5 +1,6 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
 
 #include <QDBusConnection>
@@ -60,8 +61,7 @@ void ask_logind_then_plasma(QObject *context, const route_done &done)
         if (may)
             ask_plasma(context, done);
         else
-            done({route_end::cannot, QStringLiteral("org.freedesktop.login1 CanPowerOff()"),
-                  answer});
+            done({route_end::cannot, described_call(dbus_services::logind, "CanPowerOff"), answer});
     };
     ask_logind_whether_it_may_power_off(context, on_answer);
 }

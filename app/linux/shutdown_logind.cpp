@@ -1,5 +1,6 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
 
 #include <QDBusConnection>
@@ -8,9 +9,7 @@
 
 void ask_logind_whether_it_may_power_off(QObject *context, const may_power_off &told)
 {
-    const QDBusMessage question = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("CanPowerOff"));
+    const QDBusMessage question = method_call(dbus_services::logind, "CanPowerOff");
     auto on_reply = [told](const QDBusMessage &reply) {
         if (!answers_with(reply, "s")) {
             told(false,
