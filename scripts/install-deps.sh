@@ -38,7 +38,7 @@ for option in "$@"; do
         util-linux libglib2.0-bin xfce4-session xfwm4 xfce4-settings polkitd pkexec
         mate-session-manager lxqt-session openbox
         xfce4-notifyd mate-notification-daemon dunst notification-daemon
-        python3-dbus python3-gi plasma-workspace kwin-x11 cinnamon cinnamon-session
+        python3-dbus python3-gi plasma-workspace plasma-desktop kwin-x11 cinnamon cinnamon-session
         budgie-desktop gnome-session gnome-shell lxsession lxsession-logout lxde-common lxpanel
         openbox-lxde-session) ;;
     # The benchmarks start the program on private buses of their own (dbus-daemon), and run the

@@ -274,6 +274,43 @@ plasma-may | plasma-says-no | plasma-no-logind)
     fi
     no_command
     ;;
+plasma-warning)
+    plasma_version=$(dpkg-query -W -f '${Version}' plasma-workspace | sed -E 's/^[0-9]+:([0-9]+).*/\1/')
+    start_logind may
+    start_plasma
+    # Plasma's shell shows the notifications; it needs the activity manager, which the bus starts.
+    bus_service org.kde.ActivityManager
+    reload_bus
+    in_background plasmashell plasmashell
+    wait_for 60 owns session org.freedesktop.Notifications ||
+        fail "plasmashell's notifications did not start: $(tail "$work/plasmashell.log")"
+    # popups: the shell's small windows above the panel, one a notification.
+    popups() {
+        local window
+        for window in $(command xdotool search --onlyvisible --class plasmashell 2> /dev/null); do
+            xwininfo -id "$window" | awk -v id="$window" '/Width:/ { w = $2 } /Height:/ { h = $2 }
+                END { if (w < 500 && h < 300) print id }'
+        done
+    }
+    popup_count_is() { [[ "$(popups | wc -l)" -eq $1 ]]; }
+
+    echo "Plasma $plasma_version: the warning's popup shows 取消关机, which stops the count"
+    paste_into_status_line 45
+    wait_for 30 popup_count_is 1 || fail "no popup"
+    # 取消关机, the left of its two buttons (推迟10分钟 beside it) at its lower right.
+    click_in "$(popups | head -n 1)" -128 -21
+    wait_for 30 shows "$idle" || fail "not cancelled: the line shows '$(status_line)'"
+    wait_for 30 popup_count_is 0 || fail "the popup stayed after 取消关机"
+
+    echo "Plasma $plasma_version: a warning withdrawn (the line cleared) leaves the screen"
+    paste_into_status_line 45
+    wait_for 30 popup_count_is 1 || fail "no popup for the new count"
+    clear_status_line
+    wait_for 30 popup_count_is 0 || fail "the popup stayed after the warning was withdrawn"
+    sleep 2
+    popup_count_is 0 || fail "a popup came back"
+    no_command
+    ;;
 cinnamon-may | cinnamon-says-no)
     start_logind "${desktop#cinnamon-}"
     start_cinnamon
