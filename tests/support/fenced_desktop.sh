@@ -51,6 +51,15 @@ run_fenced() {
             bash "$0" "$@"
         ;;
     namespace)
+        # Process ids repeat from one PID namespace to the next, so an X server here could take
+        # another test's display lock for a stale one: such tests get a /tmp of their own. Their X
+        # servers then all take display :0, and each writes its keyboard map as server-0.xkm into
+        # /var/lib/xkb, which must be theirs too.
+        if [[ -n "${FENCE_OWN_PROCESSES:-}" ]]; then
+            mount -t tmpfs -o mode=1777 fence-tmp /tmp || fail "cannot give the test its own /tmp"
+            [[ ! -d /var/lib/xkb ]] || mount -t tmpfs fence-xkb /var/lib/xkb ||
+                fail "cannot give the test its own /var/lib/xkb"
+        fi
         fence=$(mktemp -d)
         build_fence "$fence"
         check_fence "$fence"
