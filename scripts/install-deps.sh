@@ -30,15 +30,18 @@ for option in "$@"; do
     # The real session managers and notification servers that the program is tested against,
     # each fenced in a mount namespace (util-linux's unshare): Xfce's with its window manager, its
     # settings daemon, polkitd and pkexec, MATE's and LXQt's beside openbox; gdbus
-    # (libglib2.0-bin) to ask them what runs. weston, on its headless backend, for a real Wayland
-    # session.
+    # (libglib2.0-bin) to ask them what runs. The desktops that ask logind: KDE Plasma, Cinnamon,
+    # Budgie, GNOME with its shell and LXDE, with python3-dbus and python3-gi for the stand-in
+    # logind. weston, on its headless backend, for a real Wayland session.
     --test) packages+=(xvfb xauth xdotool xclip doctest-dev unicode-data python3 strace unzip acl attr
         x11-utils dbus-daemon dbus-bin at-spi2-core python3-pyatspi ibus ibus-libpinyin
         g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
         util-linux libglib2.0-bin xfce4-session xfwm4 xfce4-settings polkitd pkexec
         mate-session-manager lxqt-session openbox
         xfce4-notifyd mate-notification-daemon dunst notification-daemon
-        weston) ;;
+        python3-dbus python3-gi plasma-workspace plasma-desktop kwin-x11 cinnamon cinnamon-session
+        budgie-desktop gnome-session gnome-shell lxsession lxsession-logout lxde-common lxpanel
+        openbox-lxde-session weston) ;;
     # The benchmarks start the program on private buses of their own (dbus-daemon), and run the
     # Windows program under Wine too, with a window manager (openbox) on the display.
     --bench) packages+=(xvfb xdotool libxcb1-dev libxcb-damage0-dev dbus-daemon

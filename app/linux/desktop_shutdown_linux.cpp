@@ -49,10 +49,11 @@ void tell(const route_report &report, const shutdown_answer &answer)
         answer(shutdown_outcome::refused);
         break;
     case route_end::cannot:
-        // Asked anyway, MATE's session manager would log the user out and leave the machine on.
+        // Asked anyway, MATE's session manager, and Plasma 6's where logind says no, would log
+        // the user out and leave the machine on.
         write_diagnostic_line(u"the session manager says that it cannot power "
                               u"off: " +
-                              to_u16string(report.call + QStringLiteral(" answered false")));
+                              to_u16string(report.call + QStringLiteral(" ") + report.error));
         answer(shutdown_outcome::refused);
         break;
     case route_end::unanswered:

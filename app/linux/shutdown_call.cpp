@@ -1,5 +1,6 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
 
 #include <QDBusConnection>
@@ -81,22 +82,34 @@ void place_shutdown_call(QObject *context, const shutdown_call &call, const rout
 }
 
 void ask_whether_it_can(QObject *context, const can_question &question,
-                        const std::function<void()> &go_on, const route_done &done)
+                        const std::function<void()> &go_on, const route_done &done,
+                        const std::function<void()> &without_it)
 {
     QDBusMessage message = QDBusMessage::createMethodCall(
         QLatin1String(question.service), QLatin1String(question.path),
         QLatin1String(question.interface), QLatin1String(question.method));
     message.setAutoStartService(false);
     call_async(context, QDBusConnection::sessionBus(), message,
-               [go_on, done, only_with_the_question = question.only_with_the_question,
+               [go_on, done, without_it, only_with_the_question = question.only_with_the_question,
                 name = described(question.service, question.method)](const QDBusMessage &reply) {
                    if (reply.type() == QDBusMessage::ErrorMessage &&
                        (no_service_errors.contains(reply.errorName()) ||
                         (only_with_the_question && is_absent(reply))))
                        done({route_end::absent, name, error_of(reply)});
                    else if (answers_with(reply, "b") && !reply.arguments().constFirst().toBool())
-                       done({route_end::cannot, name, QStringLiteral("false")});
+                       done({route_end::cannot, name, QStringLiteral("answered false")});
+                   else if (without_it && is_absent(reply))
+                       without_it();
                    else
                        go_on();
                });
+}
+
+void ask_whether_it_runs(QObject *context, const QString &name,
+                         const std::function<void(bool runs)> &told)
+{
+    const QDBusMessage question = method_call(dbus_services::bus, "NameHasOwner", {name});
+    call_async(context, QDBusConnection::sessionBus(), question, [told](const QDBusMessage &reply) {
+        told(answers_with(reply, "b") && reply.arguments().constFirst().toBool());
+    });
 }

@@ -1,10 +1,16 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
+#include "text/diagnostic_line.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QTimer>
 #include <QXmlStreamReader>
+
+#include <chrono>
+#include <memory>
 
 namespace
 {
@@ -41,6 +47,43 @@ bool lists_request_shutdown(const QDBusMessage &introspection)
     return false;
 }
 
+// Budgie's end-session dialog, which gnome-session opens for Shutdown() after it has asked the
+// programs to end, has no countdown: left alone it never confirms, where GNOME Shell's confirms
+// after the 60 s that gnome-session hands it.
+const QString budgie_dialog = QStringLiteral("org.budgie_desktop.Session.EndSessionDialog");
+constexpr std::chrono::seconds budgie_confirms_after{60};
+
+// While gnome-session's dialog is up, a second Shutdown() moves it on from asking to ending the
+// session, as the dialog's own confirmation does. Had the user cancelled meanwhile, it would only
+// open the dialog again: it never logs out. Its answer tells nothing the first one does not.
+void confirm_for_budgie(const std::shared_ptr<bool> &answered)
+{
+    if (*answered)
+        return;
+    write_diagnostic_line(u"Budgie's dialog does not confirm by itself: asking "
+                          u"org.gnome.SessionManager Shutdown() again");
+    call_and_forget(QDBusConnection::sessionBus(),
+                    method_call(dbus_services::gnome_session, "Shutdown"));
+}
+
+// Shutdown(), which shows the desktop's end-session dialog and answers when the session ends or
+// the user cancels; on Budgie it is confirmed after the time GNOME Shell's dialog gives.
+void shut_down_through_the_dialog(QObject *context, const route_done &done)
+{
+    auto on_budgie = [context, done](bool budgie) {
+        auto answered = std::make_shared<bool>(false);
+        auto on_answer = [done, answered](const route_report &report) {
+            *answered = true;
+            done(report);
+        };
+        place_shutdown_call(context, session_manager_call("Shutdown"), on_answer);
+        if (budgie)
+            QTimer::singleShot(budgie_confirms_after, context,
+                               [answered] { confirm_for_budgie(answered); });
+    };
+    ask_whether_it_runs(context, budgie_dialog, on_budgie);
+}
+
 } // namespace
 
 void ask_gnome_session_manager(QObject *context, const route_done &done)
@@ -65,7 +108,10 @@ void ask_gnome_session_manager(QObject *context, const route_done &done)
                        {"org.gnome.SessionManager", "/org/gnome/SessionManager",
                         "org.gnome.SessionManager", "CanShutdown"},
                        [context, done, method] {
-                           place_shutdown_call(context, session_manager_call(method), done);
+                           if (method == QLatin1String("Shutdown"))
+                               shut_down_through_the_dialog(context, done);
+                           else
+                               place_shutdown_call(context, session_manager_call(method), done);
                        },
                        done);
                });

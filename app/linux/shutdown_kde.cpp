@@ -1,5 +1,6 @@
 #include "shutdown_routes.h"
 
+#include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
 
 #include <QDBusConnection>
@@ -51,6 +52,20 @@ void ask_plasma(QObject *context, const route_done &done)
     });
 }
 
+// Plasma 6's ksmserver has no canShutdown, and its logoutAndShutdown() ends the session before it
+// asks logind, which may refuse: the user would be logged out with the machine on. Its own menu
+// asks logind's CanPowerOff first, and so does this.
+void ask_logind_then_plasma(QObject *context, const route_done &done)
+{
+    auto on_answer = [context, done](bool may, const QString &answer) {
+        if (may)
+            ask_plasma(context, done);
+        else
+            done({route_end::cannot, described_call(dbus_services::logind, "CanPowerOff"), answer});
+    };
+    ask_logind_whether_it_may_power_off(context, on_answer);
+}
+
 } // namespace
 
 void ask_kde(QObject *context, const route_done &done)
@@ -60,7 +75,8 @@ void ask_kde(QObject *context, const route_done &done)
             ask_whether_it_can(
                 context,
                 {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "canShutdown"},
-                [context, done] { ask_plasma(context, done); }, done);
+                [context, done] { ask_plasma(context, done); }, done,
+                [context, done] { ask_logind_then_plasma(context, done); });
         else
             done({route_end::absent, {}, {}});
     });

@@ -55,10 +55,20 @@ struct can_question {
 };
 
 // Asks the question of the running manager only. A "no" ends the route as cannot, an absent
-// manager as absent; "yes", a manager without the method and any other answer go on, so that the
-// manager decides as it would without the question.
+// manager as absent; "yes" and any other answer go on, so that the manager decides as it would
+// without the question. A manager without the method goes on too, or, where without_it is given,
+// to that instead.
 void ask_whether_it_can(QObject *context, const can_question &question,
-                        const std::function<void()> &go_on, const route_done &done);
+                        const std::function<void()> &go_on, const route_done &done,
+                        const std::function<void()> &without_it = {});
+
+// Told whether logind says that the machine may power off ("yes", or "challenge": it will ask
+// for a password), with its answer or error in words.
+using may_power_off = std::function<void(bool may, const QString &answer)>;
+
+// Asks logind's CanPowerOff on the system bus, as a desktop's menu does before it offers to power
+// off. No logind, or no system bus, is a no.
+void ask_logind_whether_it_may_power_off(QObject *context, const may_power_off &told);
 
 // One call that asks a session manager to power off.
 struct shutdown_call {
@@ -73,6 +83,10 @@ struct shutdown_call {
 
 // Places the call and tells how it ended: absent when no such service, object or method answers.
 void place_shutdown_call(QObject *context, const shutdown_call &call, const route_done &done);
+
+// Tells whether the name has an owner on the session bus; an error counts as none.
+void ask_whether_it_runs(QObject *context, const QString &name,
+                         const std::function<void(bool runs)> &told);
 
 // Whether the reply says that the service, its object or its method is not there.
 bool is_absent(const QDBusMessage &reply);

@@ -36,6 +36,7 @@ const QString ksmserver_can = QStringLiteral("org.kde.ksmserver canShutdown");
 const QString gnome_can = QStringLiteral("org.gnome.SessionManager CanShutdown");
 const QString xfce_can = QStringLiteral("org.xfce.SessionManager CanShutdown");
 const QString lxqt_can = QStringLiteral("org.lxqt.session canPowerOff");
+const QString logind_can = QStringLiteral("org.freedesktop.login1 CanPowerOff");
 const QString command_line = QStringLiteral("command");
 
 // The window with its ticker as the program wires them, with a short pause. The command runner

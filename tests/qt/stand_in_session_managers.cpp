@@ -6,19 +6,21 @@
 //                             [--without-can] MANAGER...
 //   MANAGER: kde-shutdown  org.kde.Shutdown (the tests have the bus start it, as Plasma does)
 //            ksmserver     org.kde.ksmserver with Plasma 5's logout
-//            plasma6-ksmserver  org.kde.ksmserver without logout
+//            plasma6-ksmserver  org.kde.ksmserver without logout and canShutdown
 //            gnome         org.gnome.SessionManager with Shutdown only (GNOME, Budgie)
 //            mate          org.gnome.SessionManager with RequestShutdown too (MATE, Cinnamon)
 //            xfce          org.xfce.SessionManager
 //            lxqt          org.lxqt.session, whose powerOff sends no reply
+//            logind        org.freedesktop.login1 on the system bus, with CanPowerOff alone
+//            budgie-dialog the name of Budgie's end-session dialog, which tells that it runs
 //
-// Each but org.kde.Shutdown also has its question whether it can power off (CanShutdown,
-// canShutdown, canPowerOff), which answers true at once, false with --cannot, and is left out with
-// --without-can. --answer-after holds every other answer back for that long, as GNOME holds its
-// answer while its dialog is up, and records "... answered" when it is sent; --refuse answers
-// them with that error, as a cancelled dialog or a manager that refuses does. A call that wants no
-// reply is recorded with "(no reply)" after it. Prints "ready" once every name is taken, and ends
-// once its bus has gone.
+// Each but org.kde.Shutdown and Plasma 6's ksmserver also has its question whether it can power
+// off (CanShutdown, canShutdown, canPowerOff, logind's CanPowerOff), which answers true ("yes")
+// at once, false ("no") with --cannot, and is left out with --without-can, but for logind's.
+// --answer-after holds every other answer back for that long, as GNOME holds its answer while its
+// dialog is up, and records "... answered" when it is sent; --refuse answers them with that error,
+// as a cancelled dialog or a manager that refuses does. A call that wants no reply is recorded with
+// "(no reply)" after it. Prints "ready" once every name is taken, and ends once its bus has gone.
 
 #include "stand_in_services.h"
 
@@ -38,6 +40,8 @@
 namespace
 {
 
+// logind's answers with a word: "yes", "no", "challenge" or "na"; --without-can leaves it in.
+const QString logind_question = QStringLiteral("CanPowerOff");
 const QStringList can_questions = {QStringLiteral("CanShutdown"), QStringLiteral("canShutdown"),
                                    QStringLiteral("canPowerOff")};
 
@@ -59,6 +63,10 @@ struct answer_policy {
         log.append(line);
         if (!call.isReplyRequired())
             return;
+        if (call.member() == logind_question) {
+            bus.send(call.createReply(can ? QStringLiteral("yes") : QStringLiteral("no")));
+            return;
+        }
         if (can_questions.contains(call.member())) {
             bus.send(call.createReply(can));
             return;
@@ -103,12 +111,12 @@ const QList<manager_kind> manager_kinds = {
      QStringLiteral("/KSMServer"),
      ksmserver_interface,
      {QStringLiteral("logout"), QStringLiteral("canShutdown")}},
-    // Plasma 6's ksmserver runs, but has no logout any more.
+    // Plasma 6's ksmserver runs, but has neither logout nor canShutdown any more.
     {QStringLiteral("plasma6-ksmserver"),
      ksmserver_name,
      QStringLiteral("/KSMServer"),
      ksmserver_interface,
-     {QStringLiteral("saveCurrentSession"), QStringLiteral("canShutdown")}},
+     {QStringLiteral("saveCurrentSession")}},
     {QStringLiteral("gnome"),
      gnome_name,
      gnome_path,
@@ -130,6 +138,16 @@ const QList<manager_kind> manager_kinds = {
      QStringLiteral("/LXQtSession"),
      QStringLiteral("org.lxqt.session"),
      {QStringLiteral("powerOff"), QStringLiteral("canPowerOff")}},
+    {QStringLiteral("logind"),
+     QStringLiteral("org.freedesktop.login1"),
+     QStringLiteral("/org/freedesktop/login1"),
+     QStringLiteral("org.freedesktop.login1.Manager"),
+     {logind_question}},
+    {QStringLiteral("budgie-dialog"),
+     QStringLiteral("org.budgie_desktop.Session.EndSessionDialog"),
+     QStringLiteral("/org/budgie_desktop/Session/EndSessionDialog"),
+     QStringLiteral("org.budgie_desktop.Session.EndSessionDialog"),
+     {}},
 };
 
 // Answers the manager's own methods and tells introspection about them; Qt answers the rest, a
@@ -211,8 +229,11 @@ int main(int argc, char *argv[])
                                !options.isSet(cannot_option)};
     QDBusConnection session = QDBusConnection::sessionBus();
     std::vector<std::unique_ptr<manager_stand_in>> served;
-    for (const QString &manager : options.positionalArguments())
-        served.push_back(serve(session, manager, policy, !options.isSet(without_can_option)));
+    for (const QString &manager : options.positionalArguments()) {
+        const QDBusConnection bus =
+            manager == QLatin1String("logind") ? QDBusConnection::systemBus() : session;
+        served.push_back(serve(bus, manager, policy, !options.isSet(without_can_option)));
+    }
 
     // Started by the bus, nothing else would end it once the test is over.
     QTimer bus_gone;

@@ -81,9 +81,22 @@ void test_desktop_shutdown::first_session_manager_that_runs_data()
         << kde << false << 0 << QStringList{ksmserver_can, ksmserver_logout} << shown_at_zero;
     QTest::newRow("org.kde.Shutdown without ksmserver is no KDE session")
         << gnome << true << 0 << QStringList{gnome_can, gnome_shutdown} << shown_at_zero;
-    QTest::newRow("Plasma 6's ksmserver, which has no logout, passes on")
-        << QStringList{QStringLiteral("plasma6-ksmserver"), QStringLiteral("xfce")} << false << 0
-        << QStringList{ksmserver_can, xfce_can, xfce_shutdown} << shown_at_zero;
+    // Plasma 6's ksmserver has no canShutdown: logind is asked instead, as Plasma's menu does,
+    // since its logoutAndShutdown() would end the session even where logind then refuses.
+    const QStringList plasma6{QStringLiteral("plasma6-ksmserver"), QStringLiteral("logind"),
+                              QStringLiteral("xfce")};
+    QTest::newRow("Plasma 6 where logind may power off: org.kde.Shutdown")
+        << plasma6 << true << 0 << QStringList{logind_can, kde_logout_and_shutdown}
+        << shown_at_zero;
+    QTest::newRow("Plasma 6 where logind says no: nothing more is asked")
+        << QStringList{QStringLiteral("--cannot")} + plasma6 << true << 0 << QStringList{logind_can}
+        << shown_refused;
+    QTest::newRow("Plasma 6 without logind: nothing is asked")
+        << QStringList{QStringLiteral("plasma6-ksmserver"), QStringLiteral("xfce")} << true << 0
+        << QStringList{} << shown_refused;
+    QTest::newRow("Plasma 6 without org.kde.Shutdown, whose ksmserver has no logout, passes on")
+        << plasma6 << false << 0 << QStringList{logind_can, xfce_can, xfce_shutdown}
+        << shown_at_zero;
     QTest::newRow("MATE, Cinnamon: RequestShutdown, as introspection lists it")
         << mate << false << 0 << QStringList{gnome_can, gnome_request_shutdown} << shown_at_zero;
     QTest::newRow("GNOME: Shutdown")
@@ -121,8 +134,9 @@ void test_desktop_shutdown::first_session_manager_that_runs_data()
     QTest::newRow("MATE without CanShutdown")
         << QStringList{without_can} + mate << false << 0 << QStringList{gnome_request_shutdown}
         << shown_at_zero;
-    QTest::newRow("KDE without canShutdown") << QStringList{without_can} + kde << false << 0
-                                             << QStringList{ksmserver_logout} << shown_at_zero;
+    QTest::newRow("KDE without canShutdown asks logind")
+        << QStringList{without_can, QStringLiteral("ksmserver"), QStringLiteral("logind")} << false
+        << 0 << QStringList{logind_can, ksmserver_logout} << shown_at_zero;
     QTest::newRow("Xfce without CanShutdown")
         << QStringList{without_can, QStringLiteral("xfce")} << false << 0
         << QStringList{xfce_shutdown} << shown_at_zero;

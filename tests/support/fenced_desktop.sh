@@ -40,9 +40,26 @@ run_fenced() {
             echo "SKIP: this system gives no mount namespace of its own (unshare -m failed), so no real desktop component may start"
             exit 77
         fi
-        FENCE_STAGE=namespace exec unshare -m --propagation private -- bash "$0" "$@"
+        # With FENCE_OWN_PROCESSES set, a PID namespace too, with its own /proc: whatever a
+        # whole desktop session starts (bus-activated services included) ends with the test, and
+        # the test finds the session's processes by name without meeting another test's. A
+        # network namespace of its own keeps the abstract sockets named after those process ids
+        # (ksmserver's ICE socket) from meeting another test's.
+        local own_processes=()
+        [[ -z "${FENCE_OWN_PROCESSES:-}" ]] || own_processes=(-p -f --mount-proc -n)
+        FENCE_STAGE=namespace exec unshare -m "${own_processes[@]}" --propagation private -- \
+            bash "$0" "$@"
         ;;
     namespace)
+        # Process ids repeat from one PID namespace to the next, so an X server here could take
+        # another test's display lock for a stale one: such tests get a /tmp of their own. Their X
+        # servers then all take display :0, and each writes its keyboard map as server-0.xkm into
+        # /var/lib/xkb, which must be theirs too.
+        if [[ -n "${FENCE_OWN_PROCESSES:-}" ]]; then
+            mount -t tmpfs -o mode=1777 fence-tmp /tmp || fail "cannot give the test its own /tmp"
+            [[ ! -d /var/lib/xkb ]] || mount -t tmpfs fence-xkb /var/lib/xkb ||
+                fail "cannot give the test its own /var/lib/xkb"
+        fi
         fence=$(mktemp -d)
         build_fence "$fence"
         check_fence "$fence"
@@ -86,7 +103,15 @@ build_fence() {
     for path in /run/dbus /run/systemd; do
         [[ -d "$path" ]] && { mount --bind "$folder/empty" "$path" || fail "cannot hide $path"; }
     done
-    [[ -d /tmp/.ICE-unix ]] || mkdir -m 1777 /tmp/.ICE-unix
+    # With FENCE_SYSTEMD_FOLDERS set, the namespace gets a /run of its own in which /run/systemd
+    # holds only the empty system/ and seats/ that make GNOME's and Cinnamon's session managers
+    # take their logind path, to the test's stand-in logind on the private system bus.
+    if [[ -n "${FENCE_SYSTEMD_FOLDERS:-}" ]]; then
+        mount -t tmpfs -o mode=0755 fence-run /run || fail "cannot hide /run"
+        mkdir -p /run/dbus /run/systemd/system /run/systemd/seats /run/user
+    fi
+    # -p: tests that start side by side may both find it missing.
+    [[ -d /tmp/.ICE-unix ]] || mkdir -p -m 1777 /tmp/.ICE-unix
     mount --bind "$folder/ice" /tmp/.ICE-unix || fail "cannot hide /tmp/.ICE-unix"
 }
 
@@ -101,8 +126,9 @@ check_fence() {
         [[ "$target" -ef "$folder/stand-in" ]] ||
             fail "the fence is incomplete: $path resolves to $target, which is not the stand-in; nothing started"
     done
+    # Nothing but empty folders: no socket, no record of a session.
     for path in /run/dbus /run/systemd; do
-        if [[ -e "$path" && -n "$(ls -A "$path")" ]]; then
+        if [[ -e "$path" && -n "$(find "$path" -mindepth 1 ! -type d -print -quit)" ]]; then
             fail "the fence is incomplete: $path is in sight; nothing started"
         fi
     done
