@@ -28,6 +28,8 @@ QString described_call(const dbus_address &address, const char *method,
 namespace dbus_services
 {
 inline constexpr char bus_name[] = "org.freedesktop.DBus";
+// Every object's own interface that says what the object has.
+inline constexpr char introspectable[] = "org.freedesktop.DBus.Introspectable";
 inline constexpr dbus_address bus{bus_name, "/org/freedesktop/DBus", bus_name};
 
 inline constexpr char notifications_name[] = "org.freedesktop.Notifications";
@@ -37,6 +39,9 @@ inline constexpr dbus_address notifications{notifications_name, "/org/freedeskto
 inline constexpr char gnome_session_name[] = "org.gnome.SessionManager";
 inline constexpr dbus_address gnome_session{gnome_session_name, "/org/gnome/SessionManager",
                                             gnome_session_name};
+
+// Budgie's end-session dialog, which gnome-session opens on Budgie: asked only whether it runs.
+inline constexpr char budgie_end_session_dialog[] = "org.budgie_desktop.Session.EndSessionDialog";
 
 inline constexpr dbus_address xfce_session{"org.xfce.SessionManager", "/org/xfce/SessionManager",
                                            "org.xfce.Session.Manager"};

@@ -31,15 +31,6 @@ const QStringList no_answer_errors = {
     QStringLiteral("org.freedesktop.DBus.Error.Disconnected"),
 };
 
-QString described(const char *service, const char *method, const QVariantList &arguments = {})
-{
-    QStringList shown;
-    for (const QVariant &argument : arguments)
-        shown.append(argument.toString());
-    return QStringLiteral("%1 %2(%3)")
-        .arg(QLatin1String(service), QLatin1String(method), shown.join(QStringLiteral(", ")));
-}
-
 QString error_of(const QDBusMessage &reply)
 {
     return reply.type() == QDBusMessage::ErrorMessage
@@ -67,14 +58,11 @@ bool is_absent(const QDBusMessage &reply)
 
 void place_shutdown_call(QObject *context, const shutdown_call &call, const route_done &done)
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(QLatin1String(call.service), QLatin1String(call.path),
-                                       QLatin1String(call.interface), QLatin1String(call.method));
-    message.setArguments(call.arguments);
+    QDBusMessage message = method_call(call.address, call.method, call.arguments);
     message.setAutoStartService(call.may_start);
     // A session manager may hold the answer while it asks the user, for as long as the user takes;
     // a time-out would turn that into a failure.
-    const auto answered = [done, name = described(call.service, call.method, call.arguments)](
+    const auto answered = [done, name = described_call(call.address, call.method, call.arguments)](
                               const QDBusMessage &reply) {
         done({end_of(reply), name, error_of(reply)});
     };
@@ -85,24 +73,23 @@ void ask_whether_it_can(QObject *context, const can_question &question,
                         const std::function<void()> &go_on, const route_done &done,
                         const std::function<void()> &without_it)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QLatin1String(question.service), QLatin1String(question.path),
-        QLatin1String(question.interface), QLatin1String(question.method));
+    QDBusMessage message = method_call(question.address, question.method);
     message.setAutoStartService(false);
-    call_async(context, QDBusConnection::sessionBus(), message,
-               [go_on, done, without_it, only_with_the_question = question.only_with_the_question,
-                name = described(question.service, question.method)](const QDBusMessage &reply) {
-                   if (reply.type() == QDBusMessage::ErrorMessage &&
-                       (no_service_errors.contains(reply.errorName()) ||
-                        (only_with_the_question && is_absent(reply))))
-                       done({route_end::absent, name, error_of(reply)});
-                   else if (answers_with(reply, "b") && !reply.arguments().constFirst().toBool())
-                       done({route_end::cannot, name, QStringLiteral("answered false")});
-                   else if (without_it && is_absent(reply))
-                       without_it();
-                   else
-                       go_on();
-               });
+    call_async(
+        context, QDBusConnection::sessionBus(), message,
+        [go_on, done, without_it, only_with_the_question = question.only_with_the_question,
+         name = described_call(question.address, question.method)](const QDBusMessage &reply) {
+            if (reply.type() == QDBusMessage::ErrorMessage &&
+                (no_service_errors.contains(reply.errorName()) ||
+                 (only_with_the_question && is_absent(reply))))
+                done({route_end::absent, name, error_of(reply)});
+            else if (answers_with(reply, "b") && !reply.arguments().constFirst().toBool())
+                done({route_end::cannot, name, QStringLiteral("answered false")});
+            else if (without_it && is_absent(reply))
+                without_it();
+            else
+                go_on();
+        });
 }
 
 void ask_whether_it_runs(QObject *context, const QString &name,

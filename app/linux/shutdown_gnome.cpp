@@ -2,6 +2,7 @@
 
 #include "app/linux/dbus_address.h"
 #include "app/linux/dbus_call.h"
+#include "app/qt_text/qt_text.h"
 #include "text/diagnostic_line.h"
 
 #include <QDBusConnection>
@@ -15,15 +16,11 @@
 namespace
 {
 
-const QString manager_interface = QStringLiteral("org.gnome.SessionManager");
+const dbus_address &session_manager = dbus_services::gnome_session;
 
 shutdown_call session_manager_call(const char *method)
 {
-    return {"org.gnome.SessionManager",
-            "/org/gnome/SessionManager",
-            "org.gnome.SessionManager",
-            method,
-            {}};
+    return {session_manager, method, {}};
 }
 
 // GNOME, Budgie, MATE and Cinnamon all own the name; only MATE's and Cinnamon's have
@@ -40,7 +37,8 @@ bool lists_request_shutdown(const QDBusMessage &introspection)
         const QStringView name = xml.attributes().value(QLatin1String("name"));
         if (xml.name() == QLatin1String("interface"))
             interface = name.toString();
-        else if (xml.name() == QLatin1String("method") && interface == manager_interface &&
+        else if (xml.name() == QLatin1String("method") &&
+                 interface == QLatin1String(session_manager.interface) &&
                  name == QLatin1String("RequestShutdown"))
             return true;
     }
@@ -50,7 +48,7 @@ bool lists_request_shutdown(const QDBusMessage &introspection)
 // Budgie's end-session dialog, which gnome-session opens for Shutdown() after it has asked the
 // programs to end, has no countdown: left alone it never confirms, where GNOME Shell's confirms
 // after the 60 s that gnome-session hands it.
-const QString budgie_dialog = QStringLiteral("org.budgie_desktop.Session.EndSessionDialog");
+const QString budgie_dialog = QLatin1String(dbus_services::budgie_end_session_dialog);
 constexpr std::chrono::seconds budgie_confirms_after{60};
 
 // While gnome-session's dialog is up, a second Shutdown() moves it on from asking to ending the
@@ -60,8 +58,8 @@ void confirm_for_budgie(const std::shared_ptr<bool> &answered)
 {
     if (*answered)
         return;
-    write_diagnostic_line(u"Budgie's dialog does not confirm by itself: asking "
-                          u"org.gnome.SessionManager Shutdown() again");
+    write_diagnostic_line(u"Budgie's dialog does not confirm by itself: asking " +
+                          to_u16string(described_call(session_manager, "Shutdown")) + u" again");
     call_and_forget(QDBusConnection::sessionBus(),
                     method_call(dbus_services::gnome_session, "Shutdown"));
 }
@@ -88,9 +86,9 @@ void shut_down_through_the_dialog(QObject *context, const route_done &done)
 
 void ask_gnome_session_manager(QObject *context, const route_done &done)
 {
-    QDBusMessage introspect = QDBusMessage::createMethodCall(
-        manager_interface, QStringLiteral("/org/gnome/SessionManager"),
-        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    QDBusMessage introspect =
+        method_call({session_manager.service, session_manager.path, dbus_services::introspectable},
+                    "Introspect");
     introspect.setAutoStartService(false);
     call_async(context, QDBusConnection::sessionBus(), introspect,
                [context, done](const QDBusMessage &reply) {
@@ -104,9 +102,7 @@ void ask_gnome_session_manager(QObject *context, const route_done &done)
                    const char *method =
                        lists_request_shutdown(reply) ? "RequestShutdown" : "Shutdown";
                    ask_whether_it_can(
-                       context,
-                       {"org.gnome.SessionManager", "/org/gnome/SessionManager",
-                        "org.gnome.SessionManager", "CanShutdown"},
+                       context, {session_manager, "CanShutdown"},
                        [context, done, method] {
                            if (method == QLatin1String("Shutdown"))
                                shut_down_through_the_dialog(context, done);

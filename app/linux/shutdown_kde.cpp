@@ -10,24 +10,19 @@
 namespace
 {
 
-const QString kde_session = QStringLiteral("org.kde.ksmserver");
-const QString kde_shutdown = QStringLiteral("org.kde.Shutdown");
+using dbus_services::kde_shutdown;
+using dbus_services::ksmserver;
 
 // Plasma 5.15 and later: saves the session, has the programs close, then powers off.
-const shutdown_call logout_and_shutdown{"org.kde.Shutdown",  "/Shutdown", "org.kde.Shutdown",
-                                        "logoutAndShutdown", {},          true};
+const shutdown_call logout_and_shutdown{kde_shutdown, "logoutAndShutdown", {}, true};
 // Older Plasma 5: no confirmation (0), halt (2), now (2). Plasma 6 has no such method.
-const shutdown_call ksmserver_logout{
-    "org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "logout", {0, 2, 2}};
+const shutdown_call ksmserver_logout{ksmserver, "logout", {0, 2, 2}};
 
 void ask_bus(QObject *context, const char *method, const QVariantList &arguments,
              std::function<void(const QDBusMessage &reply)> on_reply)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
-    message.setArguments(arguments);
-    call_async(context, QDBusConnection::sessionBus(), message, std::move(on_reply));
+    call_async(context, QDBusConnection::sessionBus(),
+               method_call(dbus_services::bus, method, arguments), std::move(on_reply));
 }
 
 void ask_shutdown_service(QObject *context, const route_done &done)
@@ -44,8 +39,8 @@ void ask_shutdown_service(QObject *context, const route_done &done)
 void ask_plasma(QObject *context, const route_done &done)
 {
     ask_bus(context, "ListActivatableNames", {}, [context, done](const QDBusMessage &reply) {
-        if (answers_with(reply, "as") &&
-            reply.arguments().constFirst().toStringList().contains(kde_shutdown))
+        if (answers_with(reply, "as") && reply.arguments().constFirst().toStringList().contains(
+                                             QLatin1String(kde_shutdown.service)))
             ask_shutdown_service(context, done);
         else
             place_shutdown_call(context, ksmserver_logout, done);
@@ -70,14 +65,14 @@ void ask_logind_then_plasma(QObject *context, const route_done &done)
 
 void ask_kde(QObject *context, const route_done &done)
 {
-    ask_bus(context, "NameHasOwner", {kde_session}, [context, done](const QDBusMessage &reply) {
-        if (answers_with(reply, "b") && reply.arguments().constFirst().toBool())
-            ask_whether_it_can(
-                context,
-                {"org.kde.ksmserver", "/KSMServer", "org.kde.KSMServerInterface", "canShutdown"},
-                [context, done] { ask_plasma(context, done); }, done,
-                [context, done] { ask_logind_then_plasma(context, done); });
-        else
-            done({route_end::absent, {}, {}});
-    });
+    ask_bus(context, "NameHasOwner", {QLatin1String(ksmserver.service)},
+            [context, done](const QDBusMessage &reply) {
+                if (answers_with(reply, "b") && reply.arguments().constFirst().toBool())
+                    ask_whether_it_can(
+                        context, {ksmserver, "canShutdown"},
+                        [context, done] { ask_plasma(context, done); }, done,
+                        [context, done] { ask_logind_then_plasma(context, done); });
+                else
+                    done({route_end::absent, {}, {}});
+            });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/linux/dbus_address.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -45,9 +47,7 @@ void ask_lxqt(QObject *context, const route_done &done);
 
 // Each route first asks whether the session can power off, where the manager has such a method.
 struct can_question {
-    const char *service;
-    const char *path;
-    const char *interface;
+    dbus_address address;
     const char *method; // answers a boolean
     // For a route whose request has no answer that could tell: a manager without the question
     // counts as absent too.
@@ -72,9 +72,7 @@ void ask_logind_whether_it_may_power_off(QObject *context, const may_power_off &
 
 // One call that asks a session manager to power off.
 struct shutdown_call {
-    const char *service;
-    const char *path;
-    const char *interface;
+    dbus_address address;
     const char *method;
     QVariantList arguments;
     // Whether the bus may start the service for the call; otherwise only a running one is asked.

@@ -2,13 +2,9 @@
 
 void ask_xfce(QObject *context, const route_done &done)
 {
-    const char *service = "org.xfce.SessionManager";
-    const char *path = "/org/xfce/SessionManager";
-    const char *interface = "org.xfce.Session.Manager";
-    ask_whether_it_can(
-        context, {service, path, interface, "CanShutdown"},
-        [=] {
-            place_shutdown_call(context, {service, path, interface, "Shutdown", {false}}, done);
-        },
-        done);
+    const dbus_address session = dbus_services::xfce_session;
+    const auto shut_down = [context, done, session] {
+        place_shutdown_call(context, {session, "Shutdown", {false}}, done);
+    };
+    ask_whether_it_can(context, {session, "CanShutdown"}, shut_down, done);
 }
