@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program at zero, against stand-in session managers
-# (tests/qt/stand_in_session_managers.cpp) on buses of the test's own: it asks the desktop, names
+# (tests/linux/stand_in_session_managers.cpp) on buses of the test's own: it asks the desktop, names
 # the route on standard error, and hands over the command only where no session manager runs. Run it
 # under tests/support/with_xvfb.sh and tests/support/with_private_buses.sh. The shutdown commands'
 # stand-ins write into the managers' log.

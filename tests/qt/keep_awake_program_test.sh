@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program holding off idle suspend while it counts, against stand-ins for the four services
-# (tests/qt/stand_in_inhibitors.cpp) on buses of the test's own. Run it under
+# (tests/linux/stand_in_inhibitors.cpp) on buses of the test's own. Run it under
 # tests/support/with_xvfb.sh and tests/support/with_private_buses.sh. The shutdown commands'
 # stand-ins write into the services' log, so that it holds the order in which things happened.
 #   keep_awake_program_test.sh PATH-TO-PROGRAM PATH-TO-STAND-IN-SERVICES

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program's warning before the shutdown, against a stand-in for the desktop's notification
-# service (tests/qt/stand_in_notifications.cpp) on a session bus of the test's own. Run it under
+# service (tests/linux/stand_in_notifications.cpp) on a session bus of the test's own. Run it under
 # tests/support/with_xvfb.sh and tests/support/with_private_buses.sh.
 #   warning_program_test.sh PATH-TO-PROGRAM PATH-TO-STAND-IN-SERVICE
 set -euo pipefail
