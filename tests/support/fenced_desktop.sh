@@ -52,11 +52,16 @@ run_fenced() {
         ;;
     namespace)
         # Process ids repeat from one PID namespace to the next, so an X server here could take
-        # another test's display lock for a stale one: such tests get a /tmp of their own. Their X
-        # servers then all take display :0, and each writes its keyboard map as server-0.xkm into
-        # /var/lib/xkb, which must be theirs too.
+        # another test's display for a stale one: such tests get a folder of their own for the X
+        # sockets (with the network namespace, their abstract sockets are theirs too, and the
+        # fence gives them their ICE sockets' folder), so that a display lock taken from another
+        # test shares nothing with it. Their X servers may all take display :0, and each writes
+        # its keyboard map as server-0.xkm into /var/lib/xkb, which must be theirs too. The rest
+        # of /tmp stays as it is: the sources, the build and the test's own files may be there.
         if [[ -n "${FENCE_OWN_PROCESSES:-}" ]]; then
-            mount -t tmpfs -o mode=1777 fence-tmp /tmp || fail "cannot give the test its own /tmp"
+            [[ -d /tmp/.X11-unix ]] || mkdir -p -m 1777 /tmp/.X11-unix
+            mount -t tmpfs -o mode=1777 fence-x11 /tmp/.X11-unix ||
+                fail "cannot give the test its own /tmp/.X11-unix"
             [[ ! -d /var/lib/xkb ]] || mount -t tmpfs fence-xkb /var/lib/xkb ||
                 fail "cannot give the test its own /var/lib/xkb"
         fi
