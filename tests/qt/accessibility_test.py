@@ -11,9 +11,10 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
 
-IDLE_TEXT = "x秒后关机，by.Morvane"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_reading import IDLE_TEXT, Failure, check, find_window, pump_until, text_of  # noqa: E402
+
 # Roles are compared by value: their names change between releases of at-spi2-core (2.46 calls a
 # push button "push button", 2.56 "button").
 BUTTON = pyatspi.ROLE_PUSH_BUTTON
@@ -29,29 +30,6 @@ CONTROLS = [
     (BUTTON, "关闭", "关闭程序，不会关机", True),
     (TEXT, "剩余秒数", "倒计时的秒数，到零时关机", True),
 ]
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def pump_until(condition, seconds, what):
-    """Serves the AT-SPI events while waiting for a condition, for at most the given time."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while True:
-        while context.pending():
-            context.iteration(False)
-        result = condition()
-        if result:
-            return result
-        check(time.monotonic() < deadline, "timed out waiting for " + what)
-        time.sleep(0.05)
 
 
 def described(accessible):
@@ -81,19 +59,6 @@ class Listener:
     def focused(self, role, name):
         return any(e[0] == "object:state-changed:focused" and e[1] == (role, name) and e[2] == 1
                    for e in self.events)
-
-
-def find_window(pid):
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.get_process_id() == pid and \
-                application.childCount > 0:
-            return application.getChildAtIndex(0)
-    return None
-
-
-def text_of(accessible):
-    text = accessible.queryText()
-    return text.getText(0, text.characterCount)
 
 
 def read_tree(window):

@@ -8,54 +8,16 @@ stand-ins for the shutdown commands first on PATH:
 import os
 import subprocess
 import sys
-import time
 
-import pyatspi
-from gi.repository import GLib
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from atspi_reading import IDLE_TEXT, Failure, check, find_window, pump_until, text_of  # noqa: E402
 
-IDLE_TEXT = "x秒后关机，by.Morvane"
 COUNT_SUFFIX = "秒后关机"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def pump_until(condition, seconds, what):
-    """Serves the AT-SPI events while waiting for a condition, for at most the given time."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while True:
-        while context.pending():
-            context.iteration(False)
-        result = condition()
-        if result:
-            return result
-        check(time.monotonic() < deadline, "timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def find_window(pid):
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is not None and application.get_process_id() == pid and \
-                application.childCount > 0:
-            return application.getChildAtIndex(0)
-    return None
 
 
 def controls_of(window):
     children = [window.getChildAtIndex(i) for i in range(window.childCount)]
     return {c.name: c for c in children if c.name}
-
-
-def text_of(accessible):
-    text = accessible.queryText()
-    return text.getText(0, text.characterCount)
 
 
 def click(button):
