@@ -1,6 +1,7 @@
 #include "desktop_warning.h"
 
 #include "app/linux/dbus_call.h"
+#include "app/linux/desktop_entry.h"
 #include "app/qt_text/qt_text.h"
 #include "app/warning_body.h"
 #include "app/warning_texts.h"
@@ -30,7 +31,7 @@ const dbus_address &notifications_address = dbus_services::notifications;
 const QString notifications_service = QLatin1String(notifications_address.service);
 
 // The desktop entry's name, which is also its icon's name in the icon theme.
-const QString desktop_entry = QStringLiteral("shutdown-timer");
+const QString desktop_entry = to_qstring(desktop_entry_name);
 
 constexpr uchar critical_urgency = 2;
 // NotificationClosed's reason for a notification that expired.
