@@ -150,11 +150,24 @@ check_fence() {
 fenced_work() {
     work=$(mktemp -d)
     started=()
-    trap 'kill "${pid:-}" "${started[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+    trap 'kill "${pid:-}" "${started[@]}" 2>/dev/null || true; remove_fenced_work' EXIT
     export HOME="$work/home" NO_AT_BRIDGE=1
     unset SESSION_MANAGER XDG_CONFIG_HOME XDG_DATA_HOME XDG_CURRENT_DESKTOP
     mkdir -p "$HOME" "$work/run"
     cd "$work/run" || fail "cannot enter $work/run"
+}
+
+# remove_fenced_work: the scratch folder goes once the test has ended. A session's own children
+# (a shell's shader cache, say) may still be writing there for a moment after their parents were
+# told to end; a folder that cannot go after a few tries is named and left, and never turns a test
+# that passed into one that failed.
+remove_fenced_work() {
+    local try
+    for try in 1 2 3 4 5 6; do
+        rm -rf "$work" 2> /dev/null && return 0
+        sleep 0.5
+    done
+    echo "left $work behind: something in it was still being written" >&2
 }
 
 # in_background NAME COMMAND...: a component, its output in $work/NAME.log.
