@@ -293,10 +293,22 @@ plasma-warning)
         done
     }
     popup_count_is() { [[ "$(popups | wc -l)" -eq $1 ]]; }
+    # popup_settled: the popup in the same place and size for half a second. It slides in and
+    # grows as its contents are laid out, so a click before then can land beside its buttons.
+    popup_settled() {
+        local window before after
+        window=$(popups | head -n 1)
+        [[ -n "$window" ]] || return 1
+        before=$(xwininfo -id "$window" | grep -E 'Absolute|Width|Height')
+        sleep 0.5
+        after=$(xwininfo -id "$window" | grep -E 'Absolute|Width|Height')
+        [[ "$before" == "$after" ]]
+    }
 
     echo "Plasma $plasma_version: the warning's popup shows 取消关机, which stops the count"
     paste_into_status_line 45
     wait_for 30 popup_count_is 1 || fail "no popup"
+    wait_for 30 popup_settled || fail "the popup never came to rest"
     # 取消关机, the left of its two buttons (推迟10分钟 beside it) at its lower right.
     click_in "$(popups | head -n 1)" -128 -21
     wait_for 30 shows "$idle" || fail "not cancelled: the line shows '$(status_line)'"
